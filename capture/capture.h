@@ -1,0 +1,74 @@
+// Capture files: reading pcap, pcapng (through libpcap) and btsnoop (our own
+// reader), and writing pcap files (through libpcap's writer).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace btd {
+
+// One record of a capture, as a reader hands it on.  `data` stays valid
+// until the next call of next() on the same reader.
+struct CaptureRecord {
+    const uint8_t* data = nullptr;
+    uint32_t caplen = 0;   // bytes captured (the bytes at `data`)
+    uint32_t len = 0;      // bytes on the wire
+    int64_t ts_usec = 0;   // absolute time, microseconds since the Unix epoch
+    uint32_t linktype = 0; // LINKTYPE_* of engine/linktypes.h
+    uint32_t flags = 0;    // btsnoop record flags (0 for pcap)
+};
+
+class CaptureReader {
+public:
+    virtual ~CaptureReader() = default;
+    // The next record; false at the end of the file or at damage (then
+    // error() says what is wrong, naming no file: the caller adds the name).
+    virtual bool next(CaptureRecord& rec) = 0;
+    // Empty after a clean end; otherwise one line describing the damage.
+    const std::string& error() const { return error_; }
+    // The format's name: "pcap", "pcapng" or "btsnoop".
+    virtual const char* format() const = 0;
+
+protected:
+    std::string error_;
+};
+
+// Opens `path` ("-" for standard input), finding the format from the first
+// bytes.  On failure returns null and sets `err` to one line (no file name).
+std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string& err);
+
+// Writes pcap files of one link type through libpcap's writer.
+class PcapWriter {
+public:
+    PcapWriter() = default;
+    ~PcapWriter();
+    PcapWriter(const PcapWriter&) = delete;
+    PcapWriter& operator=(const PcapWriter&) = delete;
+    // False with `err` set when the file cannot be made ("-": standard output).
+    bool open(const std::string& path, uint32_t linktype, std::string& err, uint32_t snaplen = 262144);
+    void write(const uint8_t* data, uint32_t caplen, uint32_t len, int64_t ts_usec);
+    bool close(std::string& err);
+
+private:
+    void* pcap_ = nullptr;   // pcap_t*
+    void* dumper_ = nullptr; // pcap_dumper_t*
+};
+
+// The capture writer's text description of frames (tools/btd-mkcap).
+// Returns false with `err` naming the line when the text is not valid.
+struct FrameSpec {
+    std::vector<uint8_t> bytes; // the frame as written to the file (link-layer header included)
+    uint32_t len = 0;           // on-wire length (>= bytes.size())
+    int64_t ts_usec = 0;
+};
+struct CaptureSpec {
+    uint32_t linktype = 1;
+    std::vector<FrameSpec> frames;
+};
+bool parse_capture_description(const std::string& text, CaptureSpec& out, std::string& err);
+bool write_capture(const CaptureSpec& spec, const std::string& path, std::string& err);
+
+} // namespace btd

@@ -1,0 +1,100 @@
+/*
+ * The decoder interface: everything a decoder unit includes.  Packet
+ * information, frame records, columns, named decoders, dissector tables,
+ * init routines, per-frame data, data sources and the allocator.
+ */
+#ifndef BTD_HOST_PACKET_H
+#define BTD_HOST_PACKET_H
+
+#include "host/proto.h"
+#include "host/tvbuff.h"
+#include "host/types.h"
+
+/* ---- frames ------------------------------------------------------------ */
+
+struct btd_proto_data; /* host bookkeeping of per-frame data */
+
+typedef struct _frame_data {
+    guint32 num;       /* counts from 1 */
+    guint32 pkt_len;   /* bytes on the wire */
+    guint32 cap_len;   /* bytes captured */
+    guint32 rel_secs;  /* time since the first frame of the file */
+    guint32 rel_usecs;
+    struct {
+        unsigned int visited : 1; /* set once the frame has been through its first pass */
+    } flags;
+    struct btd_proto_data *pfd; /* per-frame data, host owned */
+} frame_data;
+
+/* ---- columns ----------------------------------------------------------- */
+
+enum {
+    COL_PROTOCOL = 30,
+    COL_INFO = 31
+};
+
+typedef struct _column_info column_info;
+
+gboolean check_col(column_info *cinfo, gint col);
+void col_set_str(column_info *cinfo, gint col, const gchar *str);
+void col_add_str(column_info *cinfo, gint col, const gchar *str);
+void col_append_str(column_info *cinfo, gint col, const gchar *str);
+void col_append_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
+void col_add_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
+void col_clear(column_info *cinfo, gint col);
+
+/* ---- packet information ------------------------------------------------ */
+
+typedef struct _address {
+    int len;
+    const guint8 *data; /* six zero bytes where the link type has no addresses */
+} address;
+
+struct btd_frame_context; /* host bookkeeping of the frame being decoded */
+
+typedef struct _packet_info {
+    column_info *cinfo; /* null on passes that write no columns */
+    frame_data *fd;
+    int p2p_dir;        /* 1 incoming, 0 outgoing */
+    address dl_src;
+    address dl_dst;
+    struct btd_frame_context *ctx; /* host owned */
+} packet_info;
+
+/* ---- named decoders and tables ----------------------------------------- */
+
+typedef void (*dissector_t)(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree);
+typedef struct dissector_handle *dissector_handle_t;
+typedef struct dissector_table *dissector_table_t;
+
+void register_dissector(const char *name, dissector_t dissector, int proto);
+dissector_handle_t find_dissector(const char *name);
+dissector_handle_t create_dissector_handle(dissector_t dissector, int proto);
+/* Calls the decoder; a null handle shows the bytes through the host's "data" decoder. */
+void call_dissector(dissector_handle_t handle, tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree);
+
+dissector_table_t register_dissector_table(const char *name, const char *ui_name, enum ftenum type, int base);
+dissector_table_t find_dissector_table(const char *name);
+void dissector_add(const char *name, guint32 key, dissector_handle_t handle);
+/* Non-zero when a decoder is registered for `key` and was called. */
+gboolean dissector_try_port(dissector_table_t table, guint32 key, tvbuff_t *tvb, packet_info *pinfo,
+                            proto_tree *tree);
+
+/* Called before every read of a capture. */
+void register_init_routine(void (*func)(void));
+
+/* ---- per-frame data and data sources ----------------------------------- */
+
+void p_add_proto_data(frame_data *fd, int proto, void *data);
+void *p_get_proto_data(frame_data *fd, int proto);
+
+void add_new_data_source(packet_info *pinfo, tvbuff_t *tvb, const char *name);
+
+/* ---- memory ------------------------------------------------------------ */
+
+/* Never returns null: an allocation failure ends the process with a message. */
+gpointer g_malloc(size_t size);
+gpointer g_malloc0(size_t size);
+void g_free(gpointer mem);
+
+#endif

@@ -1,0 +1,95 @@
+/*
+ * Protocols, fields and the protocol tree.
+ *
+ * Protocols and fields share one index space: a protocol id is the index of
+ * a field of type FT_PROTOCOL.  Every tree call does nothing on a null tree
+ * or item, but a call whose value is read from the packet checks its bytes
+ * either way, so a frame gives the same result with and without a tree.
+ */
+#ifndef BTD_HOST_PROTO_H
+#define BTD_HOST_PROTO_H
+
+#include "host/tvbuff.h"
+
+typedef struct _value_string {
+    guint32 value;
+    const gchar *strptr;
+} value_string;
+
+#define VALS(x) ((const void *)(x))
+
+enum ftenum {
+    FT_NONE,     /* a label, no value */
+    FT_PROTOCOL, /* a protocol item */
+    FT_BOOLEAN,
+    FT_UINT8,
+    FT_UINT16,
+    FT_UINT24,
+    FT_UINT32,
+    FT_INT8,
+    FT_INT16,
+    FT_INT24,
+    FT_INT32,
+    FT_ETHER,    /* six bytes, shown as colon-separated pairs in buffer order */
+    FT_BYTES,    /* raw bytes, shown as hexadecimal */
+    FT_STRING,   /* text of the item's length */
+    FT_STRINGZ,  /* text up to the first zero byte within the item */
+    FT_NUM_TYPES
+};
+
+/* Display bases.  For FT_BOOLEAN the display member holds the bit width instead. */
+enum {
+    BASE_NONE = 0,
+    BASE_DEC = 1,
+    BASE_HEX = 2
+};
+
+typedef struct _header_field_info {
+    const char *name;    /* label */
+    const char *abbrev;  /* filter name */
+    enum ftenum type;
+    int display;
+    const void *strings; /* value_string table or null */
+    guint32 bitmask;
+    const char *blurb;   /* description */
+    /* filled by the host */
+    int id;
+    int parent;
+} header_field_info;
+
+#define HFILL -1, -1
+
+typedef struct _hf_register_info {
+    int *p_id;
+    header_field_info hfinfo;
+} hf_register_info;
+
+typedef struct proto_node proto_node;
+typedef proto_node proto_tree;
+typedef proto_node proto_item;
+
+/* Registration */
+int proto_register_protocol(const char *name, const char *short_name, const char *filter_name);
+void proto_register_field_array(int proto, hf_register_info *hf, int count);
+void proto_register_subtree_array(gint *const *indices, int count);
+
+/* Tree */
+proto_item *proto_tree_add_item(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
+                                gboolean little_endian);
+proto_item *proto_tree_add_text(proto_tree *tree, tvbuff_t *tvb, gint start, gint length, const char *format, ...)
+    BTD_PRINTF(5, 6);
+proto_item *proto_tree_add_none_format(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
+                                       const char *format, ...) BTD_PRINTF(6, 7);
+proto_item *proto_tree_add_uint(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
+                                guint32 value);
+proto_item *proto_tree_add_bytes(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
+                                 const guint8 *start_ptr);
+proto_tree *proto_item_add_subtree(proto_item *item, gint ett);
+void proto_item_append_text(proto_item *item, const char *format, ...) BTD_PRINTF(2, 3);
+void proto_item_set_len(proto_item *item, gint length);
+
+/* Texts: rotating static buffers, valid for the current item. */
+const gchar *val_to_str(guint32 val, const value_string *vs, const char *fmt);
+const gchar *ether_to_str(const guint8 *ad);
+
+#endif
