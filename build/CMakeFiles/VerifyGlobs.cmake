@@ -5,7 +5,6 @@ cmake_policy(SET CMP0009 NEW)
 # BTD_CAPTURE_SOURCES at CMakeLists.txt:37 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/capture/*.cpp")
 set(OLD_GLOB
-  "/work/main/capture/zz_stub.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")

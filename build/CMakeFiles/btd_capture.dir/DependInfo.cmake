@@ -8,7 +8,6 @@ set(CMAKE_DEPENDS_LANGUAGES
 
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
-  "/work/main/capture/zz_stub.cpp" "CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o" "gcc" "CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o.d"
   )
 
 # Targets to which this target links.

@@ -69,31 +69,15 @@ include CMakeFiles/btd_capture.dir/progress.make
 # Include the compile flags for this target's objects.
 include CMakeFiles/btd_capture.dir/flags.make
 
-CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o: CMakeFiles/btd_capture.dir/flags.make
-CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o: /work/main/capture/zz_stub.cpp
-CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o: CMakeFiles/btd_capture.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o -MF CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o.d -o CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o -c /work/main/capture/zz_stub.cpp
-
-CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.i"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/capture/zz_stub.cpp > CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.i
-
-CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.s"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/capture/zz_stub.cpp -o CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.s
-
 # Object files for target btd_capture
-btd_capture_OBJECTS = \
-"CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o"
+btd_capture_OBJECTS =
 
 # External object files for target btd_capture
 btd_capture_EXTERNAL_OBJECTS =
 
-libbtd_capture.a: CMakeFiles/btd_capture.dir/capture/zz_stub.cpp.o
 libbtd_capture.a: CMakeFiles/btd_capture.dir/build.make
 libbtd_capture.a: CMakeFiles/btd_capture.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libbtd_capture.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Linking CXX static library libbtd_capture.a"
 	$(CMAKE_COMMAND) -P CMakeFiles/btd_capture.dir/cmake_clean_target.cmake
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/btd_capture.dir/link.txt --verbose=$(VERBOSE)
 
