@@ -81,7 +81,7 @@ if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   file(TOUCH_NOCREATE "/work/main/build/CMakeFiles/cmake.verify_globs")
 endif()
 
-# sources at tests/CMakeLists.txt:19 (file)
+# sources at tests/CMakeLists.txt:23 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/capture/test_*.cpp")
 set(OLD_GLOB
   )
@@ -90,7 +90,7 @@ if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   file(TOUCH_NOCREATE "/work/main/build/CMakeFiles/cmake.verify_globs")
 endif()
 
-# sources at tests/CMakeLists.txt:19 (file)
+# sources at tests/CMakeLists.txt:23 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/cli/test_*.cpp")
 set(OLD_GLOB
   )
@@ -99,26 +99,27 @@ if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   file(TOUCH_NOCREATE "/work/main/build/CMakeFiles/cmake.verify_globs")
 endif()
 
-# sources at tests/CMakeLists.txt:19 (file)
+# sources at tests/CMakeLists.txt:23 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/dissectors/test_*.cpp")
 set(OLD_GLOB
+  "/work/main/tests/dissectors/test_bthci.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
   file(TOUCH_NOCREATE "/work/main/build/CMakeFiles/cmake.verify_globs")
 endif()
 
-# sources at tests/CMakeLists.txt:19 (file)
+# sources at tests/CMakeLists.txt:23 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/engine/test_*.cpp")
 set(OLD_GLOB
-  "/work/main/tests/engine/test_smoke.cpp"
+  "/work/main/tests/engine/test_host.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
   file(TOUCH_NOCREATE "/work/main/build/CMakeFiles/cmake.verify_globs")
 endif()
 
-# sources at tests/CMakeLists.txt:19 (file)
+# sources at tests/CMakeLists.txt:23 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/filter/test_*.cpp")
 set(OLD_GLOB
   )
@@ -127,7 +128,7 @@ if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   file(TOUCH_NOCREATE "/work/main/build/CMakeFiles/cmake.verify_globs")
 endif()
 
-# sources at tests/CMakeLists.txt:19 (file)
+# sources at tests/CMakeLists.txt:23 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/fuzz/test_*.cpp")
 set(OLD_GLOB
   )
@@ -136,7 +137,7 @@ if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   file(TOUCH_NOCREATE "/work/main/build/CMakeFiles/cmake.verify_globs")
 endif()
 
-# sources at tests/CMakeLists.txt:19 (file)
+# sources at tests/CMakeLists.txt:23 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/output/test_*.cpp")
 set(OLD_GLOB
   )
@@ -145,7 +146,7 @@ if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   file(TOUCH_NOCREATE "/work/main/build/CMakeFiles/cmake.verify_globs")
 endif()
 
-# BTD_TEST_SUPPORT at tests/CMakeLists.txt:5 (file)
+# BTD_TEST_SUPPORT at tests/CMakeLists.txt:9 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/support/*.cpp")
 set(OLD_GLOB
   "/work/main/tests/support/harness.cpp"

@@ -8,7 +8,7 @@ set(CMAKE_DEPENDS_LANGUAGES
 
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
-  "/work/main/tests/engine/test_smoke.cpp" "tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o" "gcc" "tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o.d"
+  "/work/main/tests/engine/test_host.cpp" "tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.o" "gcc" "tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.o.d"
   )
 
 # Targets to which this target links.

@@ -69,28 +69,28 @@ include tests/CMakeFiles/test_engine.dir/progress.make
 # Include the compile flags for this target's objects.
 include tests/CMakeFiles/test_engine.dir/flags.make
 
-tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o: tests/CMakeFiles/test_engine.dir/flags.make
-tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o: /work/main/tests/engine/test_smoke.cpp
-tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o: tests/CMakeFiles/test_engine.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o"
-	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o -MF CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o.d -o CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o -c /work/main/tests/engine/test_smoke.cpp
+tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.o: tests/CMakeFiles/test_engine.dir/flags.make
+tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.o: /work/main/tests/engine/test_host.cpp
+tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.o: tests/CMakeFiles/test_engine.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.o"
+	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.o -MF CMakeFiles/test_engine.dir/engine/test_host.cpp.o.d -o CMakeFiles/test_engine.dir/engine/test_host.cpp.o -c /work/main/tests/engine/test_host.cpp
 
-tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/test_engine.dir/engine/test_smoke.cpp.i"
-	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/engine/test_smoke.cpp > CMakeFiles/test_engine.dir/engine/test_smoke.cpp.i
+tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/test_engine.dir/engine/test_host.cpp.i"
+	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/engine/test_host.cpp > CMakeFiles/test_engine.dir/engine/test_host.cpp.i
 
-tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/test_engine.dir/engine/test_smoke.cpp.s"
-	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/engine/test_smoke.cpp -o CMakeFiles/test_engine.dir/engine/test_smoke.cpp.s
+tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/test_engine.dir/engine/test_host.cpp.s"
+	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/engine/test_host.cpp -o CMakeFiles/test_engine.dir/engine/test_host.cpp.s
 
 # Object files for target test_engine
 test_engine_OBJECTS = \
-"CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o"
+"CMakeFiles/test_engine.dir/engine/test_host.cpp.o"
 
 # External object files for target test_engine
 test_engine_EXTERNAL_OBJECTS =
 
-tests/test_engine: tests/CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o
+tests/test_engine: tests/CMakeFiles/test_engine.dir/engine/test_host.cpp.o
 tests/test_engine: tests/CMakeFiles/test_engine.dir/build.make
 tests/test_engine: tests/libbtd_test_support.a
 tests/test_engine: /usr/lib/x86_64-linux-gnu/libgtest_main.a

@@ -1,6 +1,6 @@
 file(REMOVE_RECURSE
-  "CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o"
-  "CMakeFiles/test_engine.dir/engine/test_smoke.cpp.o.d"
+  "CMakeFiles/test_engine.dir/engine/test_host.cpp.o"
+  "CMakeFiles/test_engine.dir/engine/test_host.cpp.o.d"
   "test_engine"
   "test_engine.pdb"
   "test_engine[1]_tests.cmake"
