@@ -87,8 +87,9 @@ TEST(BthciHeader, EmptyAndOneByteFrames)
     Decoded one = cap.hci("02");
     EXPECT_EQ(one.protocol, "ACL");
     ASSERT_NE(one.find("quarn.type"), nullptr);
-    if (find_dissector("btacl"))
+    if (find_dissector("btacl")) {
         EXPECT_EQ(one.status, "malformed") << "the ACL decoder's first read fails on the empty buffer";
+    }
 }
 
 TEST(BthciHeader, SameFrameTwiceGivesTheSameResult)
