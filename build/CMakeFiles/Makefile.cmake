@@ -74,4 +74,6 @@ set(CMAKE_DEPEND_INFO_FILES
   "tests/CMakeFiles/btd_test_support.dir/DependInfo.cmake"
   "tests/CMakeFiles/test_engine.dir/DependInfo.cmake"
   "tests/CMakeFiles/test_dissectors.dir/DependInfo.cmake"
+  "tests/CMakeFiles/second_plugin.dir/DependInfo.cmake"
+  "tests/CMakeFiles/no_entry_points.dir/DependInfo.cmake"
   )

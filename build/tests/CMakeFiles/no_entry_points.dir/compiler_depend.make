@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for no_entry_points.
+# This may be replaced when dependencies are built.

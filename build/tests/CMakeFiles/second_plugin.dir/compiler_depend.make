@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for second_plugin.
+# This may be replaced when dependencies are built.
