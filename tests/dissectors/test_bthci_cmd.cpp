@@ -16,11 +16,6 @@ using btd::test::Capture;
 using btd::test::Decoded;
 using btd::test::Item;
 
-// The test program links the decoders from a static archive, where the
-// plug-in's weak references to the registration functions pull in no member;
-// this reference brings the command decoder in.
-[[gnu::used]] static void (*const linked_decoders[])(void) = {proto_register_bthci_cmd};
-
 namespace {
 
 // The address used in every frame that carries a BD_ADDR.
