@@ -6,14 +6,20 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "packet-bthci.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace btd::test;
+
+// The test program takes the decoders from a static archive, and the
+// plug-in's weak references to their registration functions pull no member
+// in: refer to the event decoder, and to the command decoder that Loopback
+// Command calls, so that both are linked.
+[[gnu::used]] static void (*const linked_decoders[])(void) = {proto_register_bthci_evt, proto_register_bthci_cmd};
 
 namespace {
 
@@ -137,7 +143,7 @@ TEST(BthciEvtHeader, OneByteEventEndsAtTheLength)
     Capture c;
     auto d = c.hci(event("0e"));
     EXPECT_EQ(d.status, "malformed");
-    EXPECT_EQ(d.info, "-> [Malformed Packet]");
+    EXPECT_EQ(d.info, "->  [Malformed Packet]"); // the arrow, no event name
     EXPECT_NE(d.find("bthci_evt.code"), nullptr);
     EXPECT_EQ(d.find("bthci_evt.param_length"), nullptr);
 }
@@ -811,6 +817,8 @@ TEST(BthciEvtCommandComplete, ReturnParameterTexts)
          {{"bthci_evt.input_coding", "Input Coding: Linear (0)"},
           {"bthci_evt.input_data_format", "Input Data Format: Sign-Magnitude (2)"},
           {"bthci_evt.input_sample_size", "Input Sample Size: 8 bit (only for Linear PCM) (0)"}}},
+        // the table's Latin-1 micro sign, shown as UTF-8
+        {0x0C25, "00 00 01", {{"bthci_evt.input_coding", "Input Coding: \xc2\xb5-law (1)"}}},
         {0x0C29, "00 03", {{"bthci_evt.num_broad_retran", "Num Broadcast Retran: 3"}}},
         {0x0C2B, "00 06",
          {{"bthci_evt.hold_mode_page", "Suspend Page Scan: false (0)"},
@@ -1023,164 +1031,168 @@ TEST(BthciEvtPasses, LaterPassGivesTheSameTree)
 
 // ---- registration ----
 
-// The registered fields, in registration order: label, filter name, type and
-// description, as the field listing shows them.
+// The registered fields in registration order: label, filter name, type,
+// base, the name of the value table (fields naming the same table must share
+// it), mask and description.
 static const struct {
     const char *label;
     const char *filter;
-    const char *type;
+    enum ftenum type;
+    int base;
+    const char *table;
+    guint32 mask;
     const char *description;
 } registered_fields[] = {
-    {"Event Code", "bthci_evt.code", "FT_UINT8", "Event Code"},
-    {"Parameter Total Length", "bthci_evt.param_length", "FT_UINT8", "Parameter Total Length"},
-    {"Event Parameter", "bthci_evt.params", "FT_NONE", "Event Parameter"},
-    {"Number of Allowed Command Packets", "bthci_evt.num_command_packets", "FT_UINT8", "Number of Allowed Command Packets"},
-    {"Number of Connection Handles", "bthci_evt.num_handles", "FT_UINT8", "Number of Connection Handles and Num_HCI_Data_Packets parameter pairs"},
-    {"Connection Handle", "bthci_evt.connection_handle", "FT_UINT16", "Connection Handle"},
-    {"Number of Completed Packets", "bthci_evt.num_compl_packets", "FT_UINT16", "The number of HCI Data Packets that have been completed"},
-    {"Command Opcode", "bthci_evt.com_opcode", "FT_UINT16", "Command Opcode"},
-    {"ogf", "bthci_evt.ogf", "FT_UINT16", "Opcode Group Field"},
-    {"ocf", "bthci_evt.ocf", "FT_UINT16", "Opcode Command Field"},
-    {"Return Parameter", "bthci_evt.ret_params", "FT_NONE", "Return Parameter"},
-    {"Status", "bthci_evt.status", "FT_UINT8", "Status"},
-    {"BD_ADDR", "bthci_evt.bd_addr", "FT_ETHER", "Bluetooth Device Address"},
-    {"Link Type", "bthci_evt.link_type", "FT_UINT8", "Link Type"},
-    {"Encryption Mode", "bthci_evt.encryption_mode", "FT_UINT8", "Encryption Mode"},
-    {"Class of Device", "bthci_evt.class_of_device", "FT_INT24", "Class of Device for the Device, which requested the connection"},
-    {"Reason", "bthci_evt.reason", "FT_UINT8", "Reason"},
-    {"Remote Name", "bthci_evt.remote_name", "FT_STRINGZ", "Userfriendly descriptive name for the remote device"},
-    {"Encryption Enable", "bthci_evt.encryption_enable", "FT_UINT8", "Encryption Enable"},
-    {"Key Flag", "bthci_evt.key_flag", "FT_UINT8", "Key Flag"},
-    {"LMP Version", "bthci_evt.lmp_vers_nr", "FT_UINT8", "Version of the Current LMP"},
-    {"HCI Version", "bthci_evt.hci_vers_nr", "FT_UINT8", "Version of the Current HCI"},
-    {"HCI Revision", "bthci_evt.hci_vers_nr", "FT_UINT16", "Revision of the Current HCI"},
-    {"Manufacturer Name", "bthci_evt.comp_id", "FT_UINT16", "Manufacturer Name of Bluetooth Hardware"},
-    {"LMP Subversion", "bthci_evt.lmp_sub_vers_nr", "FT_UINT16", "Subversion of the Current LMP"},
-    {"Flags", "bthci_evt.flags", "FT_UINT8", "Flags"},
-    {"Service Type", "bthci_evt.service_type", "FT_UINT8", "Service Type"},
-    {"Available Token Rate", "bthci_evt.token_rate", "FT_UINT32", "Available Token Rate, in bytes per second"},
-    {"Available Peak Bandwidth", "bthci_evt.peak_bandwidth", "FT_UINT32", "Available Peak Bandwidth, in bytes per second"},
-    {"Available Latecy", "bthci_evt.latency", "FT_UINT32", "Available Latency, in microseconds"},
-    {"Available Delay Variation", "bthci_evt.delay_variation", "FT_UINT32", "Available Delay Variation, in microseconds"},
-    {"Hardware Code", "bthci_evt.hardware_code", "FT_UINT8", "Hardware Code (implementation specific)"},
-    {"Role", "bthci_evt.role", "FT_UINT8", "Role"},
-    {"Current Mode", "bthci_evt.current_mode", "FT_UINT8", "Current Mode"},
-    {"Interval", "bthci_evt.interval", "FT_UINT16", "Interval - Number of Baseband slots"},
-    {"Link Key", "bthci_evt.link_key", "FT_BYTES", "Link Key for the associated BD_ADDR"},
-    {"Key Type", "bthci_evt.key_type", "FT_UINT8", "Key Type"},
-    {"Maximum Number of Slots", "bthci_evt.max_slots", "FT_UINT8", "Maximum Number of slots allowed for baseband packets"},
-    {"Clock Offset", "bthci_evt.clock_offset", "FT_UINT16", "Bit 2-16 of the Clock Offset between CLKmaster-CLKslave"},
-    {"Page Scan Mode", "bthci_evt.page_scan_mode", "FT_UINT8", "Page Scan Mode"},
-    {"Page Scan Repetition Mode", "bthci_evt.page_scan_repetition_mode", "FT_UINT8", "Page Scan Repetition Mode"},
-    {"Page Scan Period Mode", "bthci_evt.page_scan_period_mode", "FT_UINT8", "Page Scan Period Mode"},
-    {"ACL Link Type DM1", "bthci_evt.link_type_dm1", "FT_UINT16", "ACL Link Type DM1"},
-    {"ACL Link Type DH1", "bthci_evt.link_type_dh1", "FT_UINT16", "ACL Link Type DH1"},
-    {"ACL Link Type DM3", "bthci_evt.link_type_dm3", "FT_UINT16", "ACL Link Type DM3"},
-    {"ACL Link Type DH3", "bthci_evt.link_type_dh3", "FT_UINT16", "ACL Link Type DH3"},
-    {"ACL Link Type DM5", "bthci_evt.link_type_dm5", "FT_UINT16", "ACL Link Type DM5"},
-    {"ACL Link Type DH5", "bthci_evt.link_type_dh5", "FT_UINT16", "ACL Link Type DH5"},
-    {"SCO Link Type HV1", "bthci_evt.link_type_hv1", "FT_UINT16", "SCO Link Type HV1"},
-    {"SCO Link Type HV2", "bthci_evt.link_type_hv2", "FT_UINT16", "SCO Link Type HV2"},
-    {"SCO Link Type HV3", "bthci_evt.link_type_hv3", "FT_UINT16", "SCO Link Type HV3"},
-    {"3-slot packets", "bthci_evt.lmp_feature", "FT_UINT8", "3-slot packets"},
-    {"5-slot packets", "bthci_evt.lmp_feature", "FT_UINT8", "5-slot packets"},
-    {"encryption", "bthci_evt.lmp_feature", "FT_UINT8", "encryption"},
-    {"slot offset", "bthci_evt.lmp_feature", "FT_UINT8", "slot offset"},
-    {"timing accuracy", "bthci_evt.lmp_feature", "FT_UINT8", "timing accuracy"},
-    {"switch", "bthci_evt.lmp_feature", "FT_UINT8", "switch"},
-    {"hold mode", "bthci_evt.lmp_feature", "FT_UINT8", "hold mode"},
-    {"sniff mode", "bthci_evt.lmp_feature", "FT_UINT8", "sniff mode"},
-    {"park mode", "bthci_evt.lmp_feature", "FT_UINT8", "park mode"},
-    {"RSSI", "bthci_evt.lmp_feature", "FT_UINT8", "RSSI"},
-    {"channel quality driven data rate", "bthci_evt.lmp_feature", "FT_UINT8", "channel quality driven data rate"},
-    {"SCO link", "bthci_evt.lmp_feature", "FT_UINT8", "SCO link"},
-    {"HV2 packets", "bthci_evt.lmp_feature", "FT_UINT8", "HV2 packets"},
-    {"HV3 packets", "bthci_evt.lmp_feature", "FT_UINT8", "HV3 packets"},
-    {"u-law log", "bthci_evt.lmp_feature", "FT_UINT8", "u-law log"},
-    {"A-law log", "bthci_evt.lmp_feature", "FT_UINT8", "A-law log"},
-    {"CVSD", "bthci_evt.lmp_feature", "FT_UINT8", "CVSD"},
-    {"paging scheme", "bthci_evt.lmp_feature", "FT_UINT8", "paging scheme"},
-    {"power control", "bthci_evt.lmp_feature", "FT_UINT8", "power control"},
-    {"transparent SCO data", "bthci_evt.lmp_feature", "FT_UINT8", "transparent SCO data"},
-    {"Flow control lag", "bthci_evt.lmp_feature", "FT_UINT8", "Flow control lag"},
-    {"Number of Link Keys", "bthci_evt.num_keys", "FT_UINT8", "Number of Link Keys contained"},
-    {"Number of Link Keys Read", "bthci_evt.num_keys_read", "FT_UINT16", "Number of Link Keys Read"},
-    {"Number of Link Keys Deleted", "bthci_evt.num_keys_deleted", "FT_UINT16", "Number of Link Keys Deleted"},
-    {"Number of Link Keys Written", "bthci_evt.num_keys_written", "FT_UINT8", "Number of Link Keys Written"},
-    {"Max Num Keys", "bthci_evt.max_num_keys", "FT_UINT16", "Total Number of Link Keys that the Host Controller can store"},
-    {"Number of responses", "bthci_evt.num_responses", "FT_UINT8", "Number of Responses from Inquiry "},
-    {"Enable Master Slave Switch", "bthci_evt.link_policy_switch", "FT_UINT16", "Enable Master Slave Switch"},
-    {"Enable Hold Mode", "bthci_evt.link_policy_hold", "FT_UINT16", "Enable Hold Mode"},
-    {"Enable Sniff Mode", "bthci_evt.link_policy_sniff", "FT_UINT16", "Enable Sniff Mode"},
-    {"Enable Park Mode", "bthci_evt.link_policy_park", "FT_UINT16", "Enable Park Mode"},
-    {"Current Role", "bthci_evt_curr_role", "FT_UINT8", "Current role for this connection handle"},
-    {"PIN Type", "bthci_evt.pin_type", "FT_UINT8", "PIN Types"},
-    {"Name", "bthci_evt.local_name", "FT_STRINGZ", "Userfriendly descriptive name for the device"},
-    {"Timeout", "bthci_evt.timeout", "FT_UINT16", "Number of Baseband slots for timeout."},
-    {"Scan", "bthci_evt.scan_enable", "FT_UINT8", "Scan Enable"},
-    {"Authentication", "bthci_evt.auth_enable", "FT_UINT8", "Authentication Enable"},
-    {"SCO Flow Control", "bthci_evt.sco_flow_cont_enable", "FT_UINT8", "SCO Flow Control Enable"},
-    {"Interval", "bthci_evt.window", "FT_UINT16", "Window"},
-    {"Input Coding", "bthci_evt.input_coding", "FT_UINT16", "Authentication Enable"},
-    {"Input Data Format", "bthci_evt.input_data_format", "FT_UINT16", "Input Data Format"},
-    {"Input Sample Size", "bthci_evt.input_sample_size", "FT_UINT16", "Input Sample Size"},
-    {"Num Broadcast Retran", "bthci_evt.num_broad_retran", "FT_UINT8", "Number of Broadcast Retransmissions"},
-    {"Suspend Page Scan", "bthci_evt.hold_mode_page", "FT_UINT8", "Device can enter low power state"},
-    {"Suspend Inquiry Scan", "bthci_evt.hold_mode_inquiry", "FT_UINT8", "Device can enter low power state"},
-    {"Suspend Periodic Inquiries", "bthci_evt.hold_mode_periodic", "FT_UINT8", "Device can enter low power state"},
-    {"Transmit Power Level (dBm)", "bthci_evt.transmit_power_level", "FT_INT8", "Transmit Power Level (dBm)"},
-    {" Num Support IAC", "bthci_evt.num_supp_iac", "FT_UINT8", "Num of supported IAC the device can simultaneously listen"},
-    {" Num Current IAC", "bthci_evt.num_curr_iac", "FT_UINT8", "Num of IACs currently in use to simultaneously listen"},
-    {"IAC LAP", "bthci_evt.num_curr_iac", "FT_UINT24", "LAP(s)used to create IAC"},
-    {"Loopback Mode", "bthci_evt.loopback_mode", "FT_UINT8", "Loopback Mode"},
-    {"Country Code", "bthci_evt.country_code", "FT_UINT8", "Country Code"},
-    {"Failed Contact Counter", "bthci_evt.failed_contact_counter", "FT_UINT16", "Failed Contact Counter"},
-    {"Link Quality", "bthci_evt.link_quality", "FT_UINT8", "Link Quality (0x00 - 0xFF Higher Value = Better Link)"},
-    {"RSSI (dB)", "bthci_evt.rssi", "FT_INT8", "RSSI (dB)"},
-    {"Host ACL Data Packet Length (bytes)", "bthci_evt.max_data_length_acl", "FT_UINT16", "Max Host ACL Data Packet length of data portion host is able to accept"},
-    {"Host SCO Data Packet Length (bytes)", "bthci_evt.max_data_length_sco", "FT_UINT8", "Max Host SCO Data Packet length of data portion host is able to accept"},
-    {"Host Total Num ACL Data Packets", "bthci_evt.max_data_num_acl", "FT_UINT16", "Total Number of HCI ACL Data Packets that can be stored in the data buffers of the Host"},
-    {"Host Total Num SCO Data Packets", "bthci_evt.max_data_num_sco", "FT_UINT16", "Total Number of HCI SCO Data Packets that can be stored in the data buffers of the Host"},
+    {"Event Code", "bthci_evt.code", FT_UINT8, BASE_HEX, "evt_code_vals", 0, "Event Code"},
+    {"Parameter Total Length", "bthci_evt.param_length", FT_UINT8, BASE_DEC, nullptr, 0, "Parameter Total Length"},
+    {"Event Parameter", "bthci_evt.params", FT_NONE, BASE_NONE, nullptr, 0, "Event Parameter"},
+    {"Number of Allowed Command Packets", "bthci_evt.num_command_packets", FT_UINT8, BASE_DEC, nullptr, 0, "Number of Allowed Command Packets"},
+    {"Number of Connection Handles", "bthci_evt.num_handles", FT_UINT8, BASE_DEC, nullptr, 0, "Number of Connection Handles and Num_HCI_Data_Packets parameter pairs"},
+    {"Connection Handle", "bthci_evt.connection_handle", FT_UINT16, BASE_HEX, nullptr, 0, "Connection Handle"},
+    {"Number of Completed Packets", "bthci_evt.num_compl_packets", FT_UINT16, BASE_DEC, nullptr, 0, "The number of HCI Data Packets that have been completed"},
+    {"Command Opcode", "bthci_evt.com_opcode", FT_UINT16, BASE_HEX, "cmd_opcode_vals", 0, "Command Opcode"},
+    {"ogf", "bthci_evt.ogf", FT_UINT16, BASE_HEX, "ogf_vals", 0xfc00, "Opcode Group Field"},
+    {"ocf", "bthci_evt.ocf", FT_UINT16, BASE_HEX, nullptr, 0x3ff, "Opcode Command Field"},
+    {"Return Parameter", "bthci_evt.ret_params", FT_NONE, BASE_NONE, nullptr, 0, "Return Parameter"},
+    {"Status", "bthci_evt.status", FT_UINT8, BASE_HEX, "evt_status_vals", 0, "Status"},
+    {"BD_ADDR", "bthci_evt.bd_addr", FT_ETHER, BASE_HEX, nullptr, 0, "Bluetooth Device Address"},
+    {"Link Type", "bthci_evt.link_type", FT_UINT8, BASE_HEX, "evt_link_types", 0, "Link Type"},
+    {"Encryption Mode", "bthci_evt.encryption_mode", FT_UINT8, BASE_HEX, "evt_encryption_modes", 0, "Encryption Mode"},
+    {"Class of Device", "bthci_evt.class_of_device", FT_INT24, BASE_HEX, nullptr, 0, "Class of Device for the Device, which requested the connection"},
+    {"Reason", "bthci_evt.reason", FT_UINT8, BASE_HEX, "evt_status_vals", 0, "Reason"},
+    {"Remote Name", "bthci_evt.remote_name", FT_STRINGZ, BASE_NONE, nullptr, 0, "Userfriendly descriptive name for the remote device"},
+    {"Encryption Enable", "bthci_evt.encryption_enable", FT_UINT8, BASE_HEX, "evt_encryption_enable", 0, "Encryption Enable"},
+    {"Key Flag", "bthci_evt.key_flag", FT_UINT8, BASE_HEX, "evt_key_flag", 0, "Key Flag"},
+    {"LMP Version", "bthci_evt.lmp_vers_nr", FT_UINT8, BASE_HEX, "evt_lmp_vers_nr", 0, "Version of the Current LMP"},
+    {"HCI Version", "bthci_evt.hci_vers_nr", FT_UINT8, BASE_HEX, "evt_hci_vers_nr", 0, "Version of the Current HCI"},
+    {"HCI Revision", "bthci_evt.hci_vers_nr", FT_UINT16, BASE_HEX, nullptr, 0, "Revision of the Current HCI"},
+    {"Manufacturer Name", "bthci_evt.comp_id", FT_UINT16, BASE_HEX, "evt_comp_id", 0, "Manufacturer Name of Bluetooth Hardware"},
+    {"LMP Subversion", "bthci_evt.lmp_sub_vers_nr", FT_UINT16, BASE_HEX, nullptr, 0, "Subversion of the Current LMP"},
+    {"Flags", "bthci_evt.flags", FT_UINT8, BASE_HEX, nullptr, 0, "Flags"},
+    {"Service Type", "bthci_evt.service_type", FT_UINT8, BASE_HEX, "evt_service_types", 0, "Service Type"},
+    {"Available Token Rate", "bthci_evt.token_rate", FT_UINT32, BASE_DEC, nullptr, 0, "Available Token Rate, in bytes per second"},
+    {"Available Peak Bandwidth", "bthci_evt.peak_bandwidth", FT_UINT32, BASE_DEC, nullptr, 0, "Available Peak Bandwidth, in bytes per second"},
+    {"Available Latecy", "bthci_evt.latency", FT_UINT32, BASE_DEC, nullptr, 0, "Available Latency, in microseconds"},
+    {"Available Delay Variation", "bthci_evt.delay_variation", FT_UINT32, BASE_DEC, nullptr, 0, "Available Delay Variation, in microseconds"},
+    {"Hardware Code", "bthci_evt.hardware_code", FT_UINT8, BASE_HEX, nullptr, 0, "Hardware Code (implementation specific)"},
+    {"Role", "bthci_evt.role", FT_UINT8, BASE_HEX, "evt_role_vals", 0, "Role"},
+    {"Current Mode", "bthci_evt.current_mode", FT_UINT8, BASE_HEX, "evt_modes", 0, "Current Mode"},
+    {"Interval", "bthci_evt.interval", FT_UINT16, BASE_DEC, nullptr, 0, "Interval - Number of Baseband slots"},
+    {"Link Key", "bthci_evt.link_key", FT_BYTES, BASE_HEX, nullptr, 0, "Link Key for the associated BD_ADDR"},
+    {"Key Type", "bthci_evt.key_type", FT_UINT8, BASE_HEX, "evt_key_types", 0, "Key Type"},
+    {"Maximum Number of Slots", "bthci_evt.max_slots", FT_UINT8, BASE_DEC, nullptr, 0, "Maximum Number of slots allowed for baseband packets"},
+    {"Clock Offset", "bthci_evt.clock_offset", FT_UINT16, BASE_HEX, nullptr, 0x7fff, "Bit 2-16 of the Clock Offset between CLKmaster-CLKslave"},
+    {"Page Scan Mode", "bthci_evt.page_scan_mode", FT_UINT8, BASE_HEX, "evt_page_scan_modes", 0, "Page Scan Mode"},
+    {"Page Scan Repetition Mode", "bthci_evt.page_scan_repetition_mode", FT_UINT8, BASE_HEX, "evt_page_scan_repetition_modes", 0, "Page Scan Repetition Mode"},
+    {"Page Scan Period Mode", "bthci_evt.page_scan_period_mode", FT_UINT8, BASE_HEX, "evt_page_scan_period_modes", 0, "Page Scan Period Mode"},
+    {"ACL Link Type DM1", "bthci_evt.link_type_dm1", FT_UINT16, BASE_DEC, "evt_boolean", 0x8, "ACL Link Type DM1"},
+    {"ACL Link Type DH1", "bthci_evt.link_type_dh1", FT_UINT16, BASE_DEC, "evt_boolean", 0x10, "ACL Link Type DH1"},
+    {"ACL Link Type DM3", "bthci_evt.link_type_dm3", FT_UINT16, BASE_DEC, "evt_boolean", 0x400, "ACL Link Type DM3"},
+    {"ACL Link Type DH3", "bthci_evt.link_type_dh3", FT_UINT16, BASE_DEC, "evt_boolean", 0x800, "ACL Link Type DH3"},
+    {"ACL Link Type DM5", "bthci_evt.link_type_dm5", FT_UINT16, BASE_DEC, "evt_boolean", 0x4000, "ACL Link Type DM5"},
+    {"ACL Link Type DH5", "bthci_evt.link_type_dh5", FT_UINT16, BASE_DEC, "evt_boolean", 0x8000, "ACL Link Type DH5"},
+    {"SCO Link Type HV1", "bthci_evt.link_type_hv1", FT_UINT16, BASE_DEC, "evt_boolean", 0x20, "SCO Link Type HV1"},
+    {"SCO Link Type HV2", "bthci_evt.link_type_hv2", FT_UINT16, BASE_DEC, "evt_boolean", 0x40, "SCO Link Type HV2"},
+    {"SCO Link Type HV3", "bthci_evt.link_type_hv3", FT_UINT16, BASE_DEC, "evt_boolean", 0x80, "SCO Link Type HV3"},
+    {"3-slot packets", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x1, "3-slot packets"},
+    {"5-slot packets", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x2, "5-slot packets"},
+    {"encryption", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x4, "encryption"},
+    {"slot offset", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x8, "slot offset"},
+    {"timing accuracy", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x10, "timing accuracy"},
+    {"switch", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x20, "switch"},
+    {"hold mode", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x40, "hold mode"},
+    {"sniff mode", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x80, "sniff mode"},
+    {"park mode", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x1, "park mode"},
+    {"RSSI", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x2, "RSSI"},
+    {"channel quality driven data rate", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x4, "channel quality driven data rate"},
+    {"SCO link", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x8, "SCO link"},
+    {"HV2 packets", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x10, "HV2 packets"},
+    {"HV3 packets", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x20, "HV3 packets"},
+    {"u-law log", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x40, "u-law log"},
+    {"A-law log", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x80, "A-law log"},
+    {"CVSD", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x1, "CVSD"},
+    {"paging scheme", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x2, "paging scheme"},
+    {"power control", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x4, "power control"},
+    {"transparent SCO data", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x8, "transparent SCO data"},
+    {"Flow control lag", "bthci_evt.lmp_feature", FT_UINT8, BASE_DEC, "evt_boolean", 0x70, "Flow control lag"},
+    {"Number of Link Keys", "bthci_evt.num_keys", FT_UINT8, BASE_DEC, nullptr, 0, "Number of Link Keys contained"},
+    {"Number of Link Keys Read", "bthci_evt.num_keys_read", FT_UINT16, BASE_DEC, nullptr, 0, "Number of Link Keys Read"},
+    {"Number of Link Keys Deleted", "bthci_evt.num_keys_deleted", FT_UINT16, BASE_DEC, nullptr, 0, "Number of Link Keys Deleted"},
+    {"Number of Link Keys Written", "bthci_evt.num_keys_written", FT_UINT8, BASE_DEC, nullptr, 0, "Number of Link Keys Written"},
+    {"Max Num Keys", "bthci_evt.max_num_keys", FT_UINT16, BASE_DEC, nullptr, 0, "Total Number of Link Keys that the Host Controller can store"},
+    {"Number of responses", "bthci_evt.num_responses", FT_UINT8, BASE_DEC, nullptr, 0, "Number of Responses from Inquiry "},
+    {"Enable Master Slave Switch", "bthci_evt.link_policy_switch", FT_UINT16, BASE_DEC, "evt_boolean", 0x1, "Enable Master Slave Switch"},
+    {"Enable Hold Mode", "bthci_evt.link_policy_hold", FT_UINT16, BASE_DEC, "evt_boolean", 0x2, "Enable Hold Mode"},
+    {"Enable Sniff Mode", "bthci_evt.link_policy_sniff", FT_UINT16, BASE_DEC, "evt_boolean", 0x4, "Enable Sniff Mode"},
+    {"Enable Park Mode", "bthci_evt.link_policy_park", FT_UINT16, BASE_DEC, "evt_boolean", 0x8, "Enable Park Mode"},
+    {"Current Role", "bthci_evt_curr_role", FT_UINT8, BASE_HEX, "evt_role_vals_handle", 0, "Current role for this connection handle"},
+    {"PIN Type", "bthci_evt.pin_type", FT_UINT8, BASE_HEX, "evt_pin_types", 0, "PIN Types"},
+    {"Name", "bthci_evt.local_name", FT_STRINGZ, BASE_NONE, nullptr, 0, "Userfriendly descriptive name for the device"},
+    {"Timeout", "bthci_evt.timeout", FT_UINT16, BASE_DEC, nullptr, 0, "Number of Baseband slots for timeout."},
+    {"Scan", "bthci_evt.scan_enable", FT_UINT8, BASE_HEX, "evt_scan_enable_values", 0, "Scan Enable"},
+    {"Authentication", "bthci_evt.auth_enable", FT_UINT8, BASE_HEX, "evt_auth_enable_values", 0, "Authentication Enable"},
+    {"SCO Flow Control", "bthci_evt.sco_flow_cont_enable", FT_UINT8, BASE_HEX, "evt_enable_values", 0, "SCO Flow Control Enable"},
+    {"Interval", "bthci_evt.window", FT_UINT16, BASE_DEC, nullptr, 0, "Window"},
+    {"Input Coding", "bthci_evt.input_coding", FT_UINT16, BASE_DEC, "evt_input_coding_values", 0x300, "Authentication Enable"},
+    {"Input Data Format", "bthci_evt.input_data_format", FT_UINT16, BASE_DEC, "evt_input_data_format_values", 0xc0, "Input Data Format"},
+    {"Input Sample Size", "bthci_evt.input_sample_size", FT_UINT16, BASE_DEC, "evt_input_sample_size_values", 0x20, "Input Sample Size"},
+    {"Num Broadcast Retran", "bthci_evt.num_broad_retran", FT_UINT8, BASE_DEC, nullptr, 0, "Number of Broadcast Retransmissions"},
+    {"Suspend Page Scan", "bthci_evt.hold_mode_page", FT_UINT8, BASE_DEC, "evt_boolean", 0x1, "Device can enter low power state"},
+    {"Suspend Inquiry Scan", "bthci_evt.hold_mode_inquiry", FT_UINT8, BASE_DEC, "evt_boolean", 0x2, "Device can enter low power state"},
+    {"Suspend Periodic Inquiries", "bthci_evt.hold_mode_periodic", FT_UINT8, BASE_DEC, "evt_boolean", 0x4, "Device can enter low power state"},
+    {"Transmit Power Level (dBm)", "bthci_evt.transmit_power_level", FT_INT8, BASE_DEC, nullptr, 0, "Transmit Power Level (dBm)"},
+    {" Num Support IAC", "bthci_evt.num_supp_iac", FT_UINT8, BASE_DEC, nullptr, 0, "Num of supported IAC the device can simultaneously listen"},
+    {" Num Current IAC", "bthci_evt.num_curr_iac", FT_UINT8, BASE_DEC, nullptr, 0, "Num of IACs currently in use to simultaneously listen"},
+    {"IAC LAP", "bthci_evt.num_curr_iac", FT_UINT24, BASE_HEX, nullptr, 0, "LAP(s)used to create IAC"},
+    {"Loopback Mode", "bthci_evt.loopback_mode", FT_UINT8, BASE_HEX, "evt_loopback_modes", 0, "Loopback Mode"},
+    {"Country Code", "bthci_evt.country_code", FT_UINT8, BASE_HEX, "evt_country_code_values", 0, "Country Code"},
+    {"Failed Contact Counter", "bthci_evt.failed_contact_counter", FT_UINT16, BASE_DEC, nullptr, 0, "Failed Contact Counter"},
+    {"Link Quality", "bthci_evt.link_quality", FT_UINT8, BASE_DEC, nullptr, 0, "Link Quality (0x00 - 0xFF Higher Value = Better Link)"},
+    {"RSSI (dB)", "bthci_evt.rssi", FT_INT8, BASE_DEC, nullptr, 0, "RSSI (dB)"},
+    {"Host ACL Data Packet Length (bytes)", "bthci_evt.max_data_length_acl", FT_UINT16, BASE_DEC, nullptr, 0, "Max Host ACL Data Packet length of data portion host is able to accept"},
+    {"Host SCO Data Packet Length (bytes)", "bthci_evt.max_data_length_sco", FT_UINT8, BASE_DEC, nullptr, 0, "Max Host SCO Data Packet length of data portion host is able to accept"},
+    {"Host Total Num ACL Data Packets", "bthci_evt.max_data_num_acl", FT_UINT16, BASE_DEC, nullptr, 0, "Total Number of HCI ACL Data Packets that can be stored in the data buffers of the Host"},
+    {"Host Total Num SCO Data Packets", "bthci_evt.max_data_num_sco", FT_UINT16, BASE_DEC, nullptr, 0, "Total Number of HCI SCO Data Packets that can be stored in the data buffers of the Host"},
 };
 
-static std::vector<std::string> split_tabs(const std::string &line)
+TEST(BthciEvtRegistration, ProtocolFieldsAndSubtrees)
 {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t tab = line.find('\t', start);
-        out.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos)
-            return out;
-        start = tab + 1;
-    }
-}
+    Capture c; // loads the plug-in
+    const btd::ProtocolInfo *proto = nullptr;
+    for (const auto &p : btd::protocols())
+        if (std::string(p.filter_name) == "bthci_evt")
+            proto = &p;
+    ASSERT_NE(proto, nullptr);
+    EXPECT_STREQ(proto->name, "Bluetooth HCI Event");
+    EXPECT_STREQ(proto->short_name, "HCI_EVT");
 
-TEST(BthciEvtRegistration, ProtocolAndFieldTable)
-{
-    RunResult r = run_btdissect("-G fields");
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::istringstream lines(r.out);
-    std::string line;
-    bool protocol_seen = false;
-    std::vector<std::vector<std::string>> fields;
-    while (std::getline(lines, line)) {
-        auto cols = split_tabs(line);
-        if (cols[0] == "P" && cols.size() == 4 && cols[3] == "bthci_evt") {
-            EXPECT_EQ(cols[1], "Bluetooth HCI Event");
-            EXPECT_EQ(cols[2], "HCI_EVT");
-            protocol_seen = true;
-        }
-        if (cols[0] == "F" && cols.size() == 6 && cols[4] == "bthci_evt")
-            fields.push_back(cols);
-    }
-    EXPECT_TRUE(protocol_seen);
+    std::vector<const header_field_info *> fields;
+    for (int id = 0; id < btd::field_count(); id++)
+        if (const header_field_info *h = btd::field_info(id); h && h->parent == proto->id)
+            fields.push_back(h);
     ASSERT_EQ(fields.size(), std::size(registered_fields));
+
+    std::map<std::string, const void *> tables = {{"cmd_opcode_vals", cmd_opcode_vals}, {"ogf_vals", ogf_vals}};
+    std::set<const void *> distinct;
     for (size_t i = 0; i < fields.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(fields[i][1], registered_fields[i].label);
-        EXPECT_EQ(fields[i][2], registered_fields[i].filter);
-        EXPECT_EQ(fields[i][3], registered_fields[i].type);
-        EXPECT_EQ(fields[i][5], registered_fields[i].description);
+        const auto &want = registered_fields[i];
+        const header_field_info *h = fields[i];
+        SCOPED_TRACE(std::to_string(i) + " " + want.filter);
+        EXPECT_STREQ(h->name, want.label);
+        EXPECT_STREQ(h->abbrev, want.filter);
+        EXPECT_EQ(h->type, want.type);
+        EXPECT_EQ(h->display, want.base);
+        EXPECT_EQ(h->bitmask, want.mask);
+        EXPECT_STREQ(h->blurb, want.description);
+        if (!want.table) {
+            EXPECT_EQ(h->strings, nullptr);
+            continue;
+        }
+        ASSERT_NE(h->strings, nullptr);
+        auto [it, added] = tables.emplace(want.table, h->strings);
+        EXPECT_EQ(it->second, h->strings) << want.table;
+        if (added) {
+            EXPECT_TRUE(distinct.insert(h->strings).second) << want.table << " is another table too";
+        }
     }
 }
