@@ -15,12 +15,6 @@
 
 using namespace btd::test;
 
-// The test program takes the decoders from a static archive, and the
-// plug-in's weak references to their registration functions pull no member
-// in: refer to the event decoder, and to the command decoder that Loopback
-// Command calls, so that both are linked.
-[[gnu::used]] static void (*const linked_decoders[])(void) = {proto_register_bthci_evt, proto_register_bthci_cmd};
-
 namespace {
 
 const Item *event_item(const Decoded &d)
