@@ -348,6 +348,10 @@ std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string
             std::string m = ebuf;
             if (m.rfind("truncated", 0) == 0)
                 err = "cut short in the file header (" + m + ")";
+            else if (m == "unknown file format" && head_len < 12)
+                err = "cut short in the file header"; // too short for libpcap to tell the byte order
+            else if (m == "unknown file format")
+                err = "not a capture file (unknown format)";
             else
                 err = m.empty() ? "damaged file header" : m;
             return nullptr;
