@@ -147,7 +147,9 @@ public:
         rec.data = data;
         rec.caplen = hdr->caplen;
         rec.len = std::max(hdr->len, hdr->caplen);
-        rec.ts_usec = int64_t(hdr->ts.tv_sec) * 1000000 + int64_t(hdr->ts.tv_usec);
+        // A damaged pcapng timestamp can exceed what int64 microseconds
+        // hold; it wraps rather than overflows.
+        rec.ts_usec = int64_t(uint64_t(hdr->ts.tv_sec) * 1000000 + uint64_t(hdr->ts.tv_usec));
         rec.linktype = linktype_from_dlt(pcap_datalink(p_));
         rec.flags = 0;
         return true;
