@@ -29,17 +29,27 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int64_t kT0 = 1700000000LL * 1000000;
 
-std::string scratch_dir()
+// A fresh directory for the files of this program, removed at exit.
+const std::string& scratch_dir()
 {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/btd-capture-test-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        EXPECT_NE(d, nullptr);
-        std::string s = d ? d : "/tmp";
-        std::atexit([] { std::filesystem::remove_all(scratch_dir()); });
-        return s;
-    }();
-    return dir;
+    struct Dir {
+        std::string path;
+        Dir()
+        {
+            char tmpl[] = "/tmp/btd-capture-test-XXXXXX";
+            const char* d = mkdtemp(tmpl);
+            EXPECT_NE(d, nullptr);
+            path = d ? d : "/tmp";
+        }
+        ~Dir()
+        {
+            std::error_code ec;
+            if (path != "/tmp")
+                std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Dir dir;
+    return dir.path;
 }
 
 std::string scratch(const std::string& name) { return scratch_dir() + "/" + name; }
