@@ -57,6 +57,34 @@ private:
     void* dumper_ = nullptr; // pcap_dumper_t*
 };
 
+// Writes a capture one record at a time: a pcap file of any link type, or a
+// btsnoop file when `linktype` is one of the LINKTYPE_BTSNOOP_* numbers.
+class CaptureWriter {
+public:
+    CaptureWriter() = default;
+    ~CaptureWriter();
+    CaptureWriter(const CaptureWriter&) = delete;
+    CaptureWriter& operator=(const CaptureWriter&) = delete;
+    // False with `err` set when the file cannot be made or the link type not written.
+    bool open(const std::string& path, uint32_t linktype, std::string& err);
+    // `flags` are the btsnoop record flags (ignored for pcap).
+    void write(const uint8_t* data, uint32_t caplen, uint32_t len, int64_t ts_usec, uint32_t flags);
+    bool close(std::string& err);
+
+private:
+    PcapWriter pcap_;
+    std::FILE* snoop_ = nullptr;
+    std::vector<uint8_t> rec_;
+};
+
+// The bytes in front of an HCI packet of H4 type `type` (1 command, 2 ACL,
+// 3 SCO, 4 event, or any 0-127) in a record of `linktype`, and the btsnoop
+// record flags, for a packet sent by the host (`sent`) or received.  `dst`
+// and `src` are the Ethernet addresses for link type 1.  False with `err`
+// set when the link type cannot carry such a packet.
+bool hci_link_header(uint32_t linktype, uint32_t type, bool sent, const uint8_t dst[6], const uint8_t src[6],
+                     std::vector<uint8_t>& hdr, uint32_t& flags, std::string& err);
+
 // The capture writer's text description of frames (tools/btd-mkcap).
 // Returns false with `err` naming the line when the text is not valid.
 struct FrameSpec {

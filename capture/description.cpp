@@ -211,50 +211,10 @@ struct Parser {
     // for a frame of H4 type `type` going `out` or in.
     bool link_header(uint32_t type, bool is_out, std::vector<uint8_t>& hdr, uint32_t& flags)
     {
-        const bool cmd_or_evt = type == 1 || type == 4;
-        const uint32_t dir_bit = is_out ? 0 : 1;
-        switch (out.linktype) {
-        case LINKTYPE_ETHERNET:
-            hdr.insert(hdr.end(), dst.begin(), dst.end());
-            hdr.insert(hdr.end(), src.begin(), src.end());
-            hdr.push_back(uint8_t(ETHERTYPE_BLUETOOTH_HCI >> 8));
-            hdr.push_back(uint8_t(ETHERTYPE_BLUETOOTH_HCI & 0xFF));
-            hdr.push_back(uint8_t(type | (is_out ? 0x80 : 0)));
-            return true;
-        case LINKTYPE_BLUETOOTH_HCI_H4_WITH_PHDR:
-            hdr = {0, 0, 0, uint8_t(dir_bit), uint8_t(type)};
-            return true;
-        case LINKTYPE_BLUETOOTH_HCI_H4:
-            hdr = {uint8_t(type)};
-            return true;
-        case LINKTYPE_BLUETOOTH_LINUX_MONITOR:
-        case LINKTYPE_BTSNOOP_MONITOR: {
-            uint32_t opcode = 0;
-            switch (type) {
-            case 1: opcode = 2; break;
-            case 4: opcode = 3; break;
-            case 2: opcode = is_out ? 4 : 5; break;
-            case 3: opcode = is_out ? 6 : 7; break;
-            default: return fail("H4 type " + std::to_string(type) + " has no Linux monitor opcode (use a raw frame)");
-            }
-            if (out.linktype == LINKTYPE_BTSNOOP_MONITOR)
-                flags = opcode; // controller index 0 in the upper half
-            else
-                hdr = {0, 0, 0, uint8_t(opcode)};
-            return true;
-        }
-        case LINKTYPE_BTSNOOP_H4:
-            hdr = {uint8_t(type)};
-            flags = dir_bit | (cmd_or_evt ? 2 : 0);
-            return true;
-        case LINKTYPE_BTSNOOP_H1:
-            if (type < 1 || type > 4 || type == 3)
-                return fail("btsnoop datalink 1001 holds only cmd, acl and evt frames");
-            flags = dir_bit | (cmd_or_evt ? 2 : 0);
-            return true;
-        default:
-            return fail("link type " + std::to_string(out.linktype) + " takes raw frames only");
-        }
+        std::string why;
+        if (!hci_link_header(out.linktype, type, is_out, dst.data(), src.data(), hdr, flags, why))
+            return fail(why);
+        return true;
     }
 
     bool frame(const std::vector<std::string>& t)

@@ -50,45 +50,15 @@ bool flush_output(FILE* f, std::string& err)
     return true;
 }
 
-void put_be32(std::vector<uint8_t>& out, uint32_t v)
+void put_be32(uint8_t* p, uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(v >> shift));
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
 }
 
-void put_be64(std::vector<uint8_t>& out, uint64_t v)
-{
-    put_be32(out, uint32_t(v >> 32));
-    put_be32(out, uint32_t(v));
-}
-
-bool write_btsnoop(const CaptureSpec& spec, const std::string& path, std::string& err)
-{
-    FILE* f = open_output(path, err);
-    if (!f)
-        return false;
-    std::vector<uint8_t> out = {'b', 't', 's', 'n', 'o', 'o', 'p', 0};
-    put_be32(out, 1);
-    put_be32(out, spec.linktype - LINKTYPE_BTSNOOP_BASE);
-    std::fwrite(out.data(), 1, out.size(), f);
-    for (const FrameSpec& fr : spec.frames) {
-        out.clear();
-        const auto incl = uint32_t(fr.bytes.size());
-        put_be32(out, std::max(fr.len, incl));
-        put_be32(out, incl);
-        put_be32(out, fr.flags);
-        put_be32(out, 0); // drops
-        put_be64(out, uint64_t(fr.ts_usec) + kBtsnoopEpochOffsetUsec);
-        out.insert(out.end(), fr.bytes.begin(), fr.bytes.end());
-        std::fwrite(out.data(), 1, out.size(), f);
-    }
-    bool ok = flush_output(f, err);
-    if (std::fclose(f) != 0 && ok) {
-        err = std::strerror(errno);
-        ok = false;
-    }
-    return ok;
-}
+constexpr size_t kBtsnoopRecordHeader = 24;
 
 } // namespace
 
@@ -164,21 +134,129 @@ bool PcapWriter::close(std::string& err)
     return ok;
 }
 
-bool write_capture(const CaptureSpec& spec, const std::string& path, std::string& err)
+CaptureWriter::~CaptureWriter()
 {
-    if (spec.linktype >= LINKTYPE_BTSNOOP_BASE) {
-        const uint32_t datalink = spec.linktype - LINKTYPE_BTSNOOP_BASE;
-        if (datalink != 1001 && datalink != 1002 && datalink != 2001) {
-            err = "unsupported btsnoop datalink " + std::to_string(datalink);
+    std::string ignored;
+    close(ignored);
+}
+
+bool CaptureWriter::open(const std::string& path, uint32_t linktype, std::string& err)
+{
+    std::string ignored;
+    close(ignored);
+    if (linktype < LINKTYPE_BTSNOOP_BASE)
+        return pcap_.open(path, linktype, err);
+    const uint32_t datalink = linktype - LINKTYPE_BTSNOOP_BASE;
+    if (datalink != 1001 && datalink != 1002 && datalink != 2001) {
+        err = "unsupported btsnoop datalink " + std::to_string(datalink);
+        return false;
+    }
+    snoop_ = open_output(path, err);
+    if (!snoop_)
+        return false;
+    uint8_t h[16] = {'b', 't', 's', 'n', 'o', 'o', 'p', 0};
+    put_be32(h + 8, 1);
+    put_be32(h + 12, datalink);
+    std::fwrite(h, 1, sizeof h, snoop_);
+    return true;
+}
+
+void CaptureWriter::write(const uint8_t* data, uint32_t caplen, uint32_t len, int64_t ts_usec, uint32_t flags)
+{
+    if (!snoop_) {
+        pcap_.write(data, caplen, len, ts_usec);
+        return;
+    }
+    rec_.resize(kBtsnoopRecordHeader + caplen);
+    uint8_t* h = rec_.data();
+    const uint64_t ts = uint64_t(ts_usec) + kBtsnoopEpochOffsetUsec;
+    put_be32(h, std::max(len, caplen));
+    put_be32(h + 4, caplen);
+    put_be32(h + 8, flags);
+    put_be32(h + 12, 0); // drops
+    put_be32(h + 16, uint32_t(ts >> 32));
+    put_be32(h + 20, uint32_t(ts));
+    if (caplen)
+        std::memcpy(h + kBtsnoopRecordHeader, data, caplen);
+    std::fwrite(rec_.data(), 1, rec_.size(), snoop_);
+}
+
+bool CaptureWriter::close(std::string& err)
+{
+    if (!snoop_)
+        return pcap_.close(err);
+    bool ok = flush_output(snoop_, err);
+    if (std::fclose(snoop_) != 0 && ok) {
+        err = std::strerror(errno);
+        ok = false;
+    }
+    snoop_ = nullptr;
+    return ok;
+}
+
+bool hci_link_header(uint32_t linktype, uint32_t type, bool sent, const uint8_t dst[6], const uint8_t src[6],
+                     std::vector<uint8_t>& hdr, uint32_t& flags, std::string& err)
+{
+    const bool cmd_or_evt = type == 1 || type == 4;
+    const uint32_t dir_bit = sent ? 0 : 1;
+    hdr.clear();
+    flags = 0;
+    switch (linktype) {
+    case LINKTYPE_ETHERNET:
+        hdr.insert(hdr.end(), dst, dst + 6);
+        hdr.insert(hdr.end(), src, src + 6);
+        hdr.push_back(uint8_t(ETHERTYPE_BLUETOOTH_HCI >> 8));
+        hdr.push_back(uint8_t(ETHERTYPE_BLUETOOTH_HCI & 0xFF));
+        hdr.push_back(uint8_t(type | (sent ? 0x80 : 0)));
+        return true;
+    case LINKTYPE_BLUETOOTH_HCI_H4_WITH_PHDR:
+        hdr = {0, 0, 0, uint8_t(dir_bit), uint8_t(type)};
+        return true;
+    case LINKTYPE_BLUETOOTH_HCI_H4:
+        hdr = {uint8_t(type)};
+        return true;
+    case LINKTYPE_BLUETOOTH_LINUX_MONITOR:
+    case LINKTYPE_BTSNOOP_MONITOR: {
+        uint32_t opcode = 0;
+        switch (type) {
+        case 1: opcode = 2; break;
+        case 4: opcode = 3; break;
+        case 2: opcode = sent ? 4 : 5; break;
+        case 3: opcode = sent ? 6 : 7; break;
+        default:
+            err = "H4 type " + std::to_string(type) + " has no Linux monitor opcode (use a raw frame)";
             return false;
         }
-        return write_btsnoop(spec, path, err);
+        if (linktype == LINKTYPE_BTSNOOP_MONITOR)
+            flags = opcode; // controller index 0 in the upper half
+        else
+            hdr = {0, 0, 0, uint8_t(opcode)};
+        return true;
     }
-    PcapWriter w;
+    case LINKTYPE_BTSNOOP_H4:
+        hdr = {uint8_t(type)};
+        flags = dir_bit | (cmd_or_evt ? 2 : 0);
+        return true;
+    case LINKTYPE_BTSNOOP_H1:
+        if (type < 1 || type > 4 || type == 3) {
+            err = "btsnoop datalink 1001 holds only cmd, acl and evt frames";
+            return false;
+        }
+        flags = dir_bit | (cmd_or_evt ? 2 : 0);
+        return true;
+    default:
+        err = "link type " + std::to_string(linktype) + " takes raw frames only";
+        return false;
+    }
+}
+
+bool write_capture(const CaptureSpec& spec, const std::string& path, std::string& err)
+{
+    CaptureWriter w;
     if (!w.open(path, spec.linktype, err))
         return false;
     for (const FrameSpec& fr : spec.frames)
-        w.write(fr.bytes.data(), uint32_t(fr.bytes.size()), fr.len, fr.ts_usec);
+        w.write(fr.bytes.data(), uint32_t(fr.bytes.size()), fr.len, fr.ts_usec, fr.flags);
     return w.close(err);
 }
 
