@@ -12,7 +12,7 @@ using namespace btd::test;
 // The plug-in's units reach the test program through a static library, and the plug-in
 // entry points refer to them only weakly: a strong reference links this one in.
 void proto_register_btrfcomm(void);
-[[maybe_unused]] static void (*const link_btrfcomm)(void) = proto_register_btrfcomm;
+__attribute__((used)) static void (*const link_btrfcomm)(void) = proto_register_btrfcomm;
 
 namespace {
 
