@@ -9,11 +9,6 @@
 
 using namespace btd::test;
 
-// The plug-in's units reach the test program through a static library, and the plug-in
-// entry points refer to them only weakly: a strong reference links this one in.
-void proto_register_btrfcomm(void);
-__attribute__((used)) static void (*const link_btrfcomm)(void) = proto_register_btrfcomm;
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;
