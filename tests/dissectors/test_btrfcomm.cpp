@@ -2,6 +2,8 @@
 // PPP frames cut from each DLCI's byte stream.
 #include "tests/support/harness.h"
 
+#include "host/packet.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -706,4 +708,69 @@ TEST(BtrfcommReading, ReadingAgainGivesTheFirstReadingsResults)
         EXPECT_TRUE(has_credits(c.again(5)));
         EXPECT_EQ(ppp_frames(c.again(6)), ppp_frames(first[5]));
     }
+}
+
+// ---- through the whole chain ------------------------------------------------------------
+
+// Capture header, ACL, L2CAP on a channel opened for PSM 3, RFCOMM.  The outgoing side's
+// Connection Request names local CID 0x0042, the response remote CID 0x0043; outgoing
+// frames go to 0x0043, incoming ones arrive on 0x0042.
+TEST(BtrfcommChain, SessionOverL2cap)
+{
+    Capture c;
+    if (find_dissector("btl2cap") == nullptr || find_dissector("btacl") == nullptr)
+        GTEST_SKIP() << "the ACL and L2CAP decoders are not part of this build";
+
+    c.hci("82 2a 20 0c 00 08 00 01 00 02 07 04 00 03 00 42 00");                   // 1 Connection Request, PSM 3
+    c.hci("02 2a 20 10 00 0c 00 01 00 03 07 08 00 43 00 42 00 00 00 00 00");       // 2 Connection Response
+    Decoded d = c.hci("82 2a 20 08 00 04 00 43 00 03 3f 01 1c");                   // 3 SABM
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(d.protocol, "RFCOMM");
+    EXPECT_EQ(d.info, "<- SABM, DLCI = 0");
+    ASSERT_NE(top_level(d, "btrfcomm"), nullptr);
+    EXPECT_EQ(top_level(d, "btrfcomm")->offset, 23); // Ethernet 14, capture header 1, ACL 4, L2CAP 4
+    EXPECT_NE(top_level(d, "btl2cap"), nullptr);
+
+    d = c.hci("82 2a 20 12 00 0e 00 43 00 03 ef 15 83 11 06 f0 07 00 7f 00 00 07 70"); // 4 PN command
+    EXPECT_EQ(d.info, "<- UIH, DLCI = 0, DLC parameter negotiation (PN)");
+    d = c.hci("02 2a 20 12 00 0e 00 42 00 01 ef 15 81 11 06 e0 07 00 7f 00 00 07 aa"); // 5 PN response
+    EXPECT_EQ(d.info, "-> UIH, DLCI = 0, DLC parameter negotiation (PN)");
+    d = c.hci("02 2a 20 0c 00 08 00 42 00 01 ef 09 e3 05 1b 8d aa");                  // 6 MSC
+    EXPECT_EQ(d.info, "-> UIH, DLCI = 0, Modem Status Command (MSC)");
+    EXPECT_NE(d.with_text("V.24 Signals: FC = 0, RTC = 1, RTR = 1, IC = 0, DV = 1"), nullptr);
+
+    d = c.hci("02 2a 20 0f 00 0b 00 42 00 19 ff 0d 10 0d 0a 4f 4b 0d 0a 49");         // 7 UIH with credits
+    EXPECT_EQ(d.info, "-> UIH, DLCI = 6");
+    ASSERT_TRUE(has_credits(d));
+    EXPECT_EQ(d.find("btrfcomm.credits")->number, 16);
+    EXPECT_EQ(d.find("btrfcomm.fcs")->number, 0x49);
+    ASSERT_NE(top_level(d, "data"), nullptr);
+    EXPECT_EQ(top_level(d, "data")->length, 6);
+
+    // a PPP frame over two UIH frames, its escape split between them
+    d = c.hci("82 2a 20 11 00 0d 00 43 00 1b ef 13 7e ff 7d 23 c0 21 7d 21 7d 8f");   // 8
+    EXPECT_TRUE(ppp_frames(d).empty());
+    EXPECT_EQ(top_level(d, "data")->length, 9);
+    d = c.hci("82 2a 20 1a 00 16 00 43 00 1b ef 25 21 7d 20 7d 2a 7d 25 7d 26 7d 32 34 56 78 79 7d 20 7e 8f"); // 9
+    EXPECT_EQ(ppp_frames(d), std::vector<std::string>{"ff03c0210101000a0506123456787900"});
+    EXPECT_NE(top_level(d, "ppp"), nullptr);
+    EXPECT_EQ(top_level(d, "data"), nullptr);
+
+    // an RFCOMM frame in an L2CAP frame of two ACL fragments
+    d = c.hci("82 2a 20 06 00 07 00 43 00 1b ef");                                    // 10
+    EXPECT_EQ(top_level(d, "btrfcomm"), nullptr);
+    d = c.hci("82 2a 10 05 00 07 7e 45 7e 5a");                                       // 11
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(d.info, "<- UIH, DLCI = 6");
+    std::vector<std::string> names;
+    for (const auto& s : d.sources)
+        names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Frame", "Reassembled L2CAP", "Reassembled PPP frame"}));
+    EXPECT_EQ(ppp_frames(d), std::vector<std::string>{"45"});
+
+    // selected again, every frame shows what its first pass found
+    EXPECT_TRUE(has_credits(c.again(7)));
+    EXPECT_TRUE(ppp_frames(c.again(8)).empty());
+    EXPECT_EQ(ppp_frames(c.again(9)), std::vector<std::string>{"ff03c0210101000a0506123456787900"});
+    EXPECT_EQ(ppp_frames(c.again(11)), std::vector<std::string>{"45"});
 }
