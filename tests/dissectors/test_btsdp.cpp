@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "packet-btsdp.h"
-#include "support/harness.h"
+#include "tests/support/harness.h"
 
 using namespace btd::test;
 
