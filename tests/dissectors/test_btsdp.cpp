@@ -623,22 +623,64 @@ TEST(BtsdpHostile, IdListEndsAtAnElementThatIsNoId)
 
 // ---- reached from L2CAP under PSM 1 ----
 
-TEST(BtsdpChain, ConnectionlessL2capFrameOnPsm1)
+TEST(BtsdpChain, ReachedThroughL2capUnderPsm1)
 {
-    // Incoming ACL start fragment holding a whole L2CAP frame on CID 0x0002, PSM 0x0001.
     Capture cap;
-    Decoded d = cap.hci("02 01 20 13 00 0F 00 02 00 01 00 02 00 01 00 08 35 03 19 11 01 00 10 00");
-    if (!d.find("btl2cap"))
+    // Incoming ACL start fragment holding a whole L2CAP frame on the
+    // connectionless CID 0x0002 with PSM 0x0001.
+    Decoded cl = cap.hci("02 01 20 13 00 0F 00 02 00 01 00 02 00 01 00 08 35 03 19 11 01 00 10 00");
+    if (!cl.find("btl2cap"))
         GTEST_SKIP() << "no L2CAP decoder linked";
-    EXPECT_EQ(d.protocol, "SDP");
-    EXPECT_EQ(d.info, "-> SDP_ServiceSearchRequest");
-    const Item* proto = d.find("btsdp");
-    ASSERT_NE(proto, nullptr) << d.tree;
+    EXPECT_EQ(cl.protocol, "SDP");
+    EXPECT_EQ(cl.info, "-> SDP_ServiceSearchRequest");
+    const Item* proto = cl.find("btsdp");
+    ASSERT_NE(proto, nullptr) << cl.tree;
     EXPECT_EQ(proto->depth, 0);
     EXPECT_EQ(proto->text, "Bluetooth SDP: SDP_ServiceSearchRequest (0x2)");
-    const Item* uuid = d.with_text("SerialPort(0x1101)");
-    ASSERT_NE(uuid, nullptr) << d.tree;
+    const Item* uuid = cl.with_text("SerialPort(0x1101)");
+    ASSERT_NE(uuid, nullptr) << cl.tree;
     EXPECT_EQ(uuid->offset - proto->offset, 7);
+
+    // The SDP exchange of the bundled example session: a channel opened for
+    // PSM 1, a search attribute request, and its response in two fragments.
+    cap.hci("82 2a 20 0c 00 08 00 01 00 02 03 04 00 01 00 40 00");
+    cap.hci("02 2a 20 10 00 0c 00 01 00 03 03 08 00 41 00 40 00 00 00 00 00");
+    Decoded req = cap.hci("82 2a 20 18 00 14 00 41 00 06 00 01 00 0f 35 03 19 11 01 00 40 35 05 0a 00 00 ff ff 00");
+    EXPECT_EQ(req.protocol, "SDP");
+    EXPECT_EQ(req.info, "<- SDP_ServiceSearchAttributeRequest");
+    proto = req.find("btsdp");
+    ASSERT_NE(proto, nullptr) << req.tree;
+    EXPECT_NE(req.with_text("SerialPort(0x1101)"), nullptr) << req.tree;
+    EXPECT_NE(req.with_text("0x0000 - 0xffff"), nullptr) << req.tree;
+
+    cap.hci("02 2a 20 1f 00 3d 00 40 00 07 00 01 00 38 00 35 35 33 35 31 09 00 00 0a 00 01 00 00 09 00 01 35 03 19 11 "
+            "01");
+    Decoded res = cap.hci("02 2a 10 22 00 09 00 04 35 0c 35 03 19 01 00 35 05 19 00 03 08 03 09 01 00 25 0b 53 65 72 "
+                          "69 61 6c 20 50 6f 72 74 00");
+    EXPECT_EQ(res.status, "ok");
+    EXPECT_EQ(res.protocol, "SDP");
+    EXPECT_EQ(res.info, "-> SDP_ServiceSearchAttributeResponse");
+    proto = res.find("btsdp");
+    ASSERT_NE(proto, nullptr) << res.tree;
+    std::vector<std::string> attributes;
+    for (const Item& it : res.items)
+        if (it.text.rfind("Service Attribute: ", 0) == 0)
+            attributes.push_back(it.text);
+    EXPECT_EQ(attributes, (std::vector<std::string>{
+                              "Service Attribute: id = ServiceRecordHandle (0x0), value = 65536",
+                              "Service Attribute: id = ServiceClassIDList (0x1), value = {UUID SerialPort (0x1101)}",
+                              "Service Attribute: id = ProtocolDescriptorList (0x4), value = {{UUID L2CAP (0x0100)}, "
+                              "{UUID RFCOMM (0x0003), 3}}",
+                              "Service Attribute: id = Service Name (0x100), value = \"Serial Port\"",
+                          }));
+    const Item* first = res.text_starting("Service Attribute: ");
+    EXPECT_EQ(first->source, proto->source);
+    EXPECT_EQ(res.sources[proto->source].name, "Reassembled L2CAP");
+    EXPECT_EQ(first->offset - proto->offset, 11);
+    const Item* cont = res.with_text("ContinuationState");
+    ASSERT_NE(cont, nullptr) << res.tree;
+    EXPECT_EQ(cont->offset - proto->offset, 60);
+    EXPECT_EQ(cont->length, 1);
 }
 
 } // namespace
