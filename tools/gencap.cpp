@@ -301,7 +301,9 @@ private:
     void rfcomm(bool sent, bool cr, uint8_t dlci, uint8_t control, const Bytes& info, int credits = -1);
     void rfcomm_mcc(bool sent, bool command, uint8_t type, const Bytes& value);
     void sdp_exchange(uint32_t k, uint16_t uuid, uint16_t lcid, uint16_t rcid);
+    void rfcomm_open_dlci(uint8_t dlci);
     void rfcomm_session(uint32_t k);
+    static constexpr uint8_t SABM = 0x3F, UA = 0x73, DISC = 0x53, UIH = 0xEF, UIH_PF = 0xFF;
     void bnep_session(uint32_t k);
     Bytes ipv4_udp(uint32_t k, uint16_t id, size_t payload);
 
@@ -401,7 +403,7 @@ void Generator::close_channel(uint16_t lcid, uint16_t rcid)
 void Generator::sdp_exchange(uint32_t k, uint16_t uuid, uint16_t lcid, uint16_t rcid)
 {
     const uint16_t tid = uint16_t(k * 3 + uuid);
-    const uint8_t channel = uint8_t(1 + k % 30);
+    const uint8_t channel = uint8_t((uuid == 0x1103 ? 16 : 1) + k % 15);
     Bytes pattern = de_seq({de_uuid16(uuid)});
     Bytes ids = de_seq({Bytes{0x0A, 0x00, 0x00, 0xFF, 0xFF}}); // attribute range 0x0000-0xFFFF
     Bytes req = {0x06};
@@ -464,54 +466,72 @@ void Generator::rfcomm_mcc(bool sent, bool command, uint8_t type, const Bytes& v
     rfcomm(sent, sent, 0, 0xEF, info);
 }
 
-void Generator::rfcomm_session(uint32_t k)
+// Opens DLCI `dlci` with parameter negotiation (credit-based flow control
+// offered with 0xF, accepted with 0xE, 7 credits), SABM/UA and modem status
+// both ways.
+void Generator::rfcomm_open_dlci(uint8_t dlci)
 {
-    const uint8_t dlci = uint8_t(((1 + k % 30) << 1) | (k & 1));
     const uint8_t addr = uint8_t(dlci << 2 | 3);
-    static const uint8_t SABM = 0x3F, UA = 0x73, DISC = 0x53, UIH = 0xEF, UIH_PF = 0xFF;
-
-    rfcomm(true, true, 0, SABM, {});
-    rfcomm(false, true, 0, UA, {});
-    // Parameter negotiation: credit-based flow control offered (0xF) and accepted (0xE), 7 credits.
     rfcomm_mcc(true, true, 0x20, {dlci, 0xF0, 0x07, 0x00, 0x7F, 0x00, 0x00, 0x07});
     rfcomm_mcc(false, false, 0x20, {dlci, 0xE0, 0x07, 0x00, 0x7F, 0x00, 0x00, 0x07});
     rfcomm(true, true, dlci, SABM, {});
     rfcomm(false, true, dlci, UA, {});
-    // Modem status both ways.
     rfcomm_mcc(true, true, 0x38, {addr, 0x8D});
     rfcomm_mcc(false, false, 0x38, {addr, 0x8D});
     rfcomm_mcc(false, true, 0x38, {uint8_t(addr & ~2), 0x8D});
     rfcomm_mcc(true, false, 0x38, {uint8_t(addr & ~2), 0x8D});
+}
+
+// A multiplexer session with two DLCIs: a serial port carrying AT commands
+// and a block of data, and a dial-up networking port carrying only PPP.  The
+// two sets of server channels (1-15 and 16-30) never meet, so the PPP
+// streams hold nothing but PPP frames.
+void Generator::rfcomm_session(uint32_t k)
+{
+    const uint8_t serial = uint8_t(((1 + k % 15) << 1) | (k & 1));
+    const uint8_t dun = uint8_t(((16 + k % 15) << 1) | (k & 1));
+
+    rfcomm(true, true, 0, SABM, {});
+    rfcomm(false, true, 0, UA, {});
+    rfcomm_open_dlci(serial);
 
     // AT commands and their answers, with credits on some frames.
     static const char* const at[][2] = {
         {"AT+CGMI\r", "\r\nOK\r\n"},
         {"AT+CGMM\r", "\r\n+CGMM: BT-Phone 3000\r\n\r\nOK\r\n"},
         {"AT+CSQ\r", "\r\n+CSQ: 17,99\r\n\r\nOK\r\n"},
-        {"ATD*99***1#\r", "\r\nCONNECT\r\n"},
+        {"AT+CBC\r", "\r\n+CBC: 0,80\r\n\r\nOK\r\n"},
     };
     for (size_t i = 0; i < 4; ++i) {
         Bytes q, a;
         append(q, at[i][0]);
         append(a, at[i][1]);
-        rfcomm(true, true, dlci, UIH_PF, q, 1 + int(rng_.below(8)));
+        rfcomm(true, true, serial, UIH_PF, q, 1 + int(rng_.below(8)));
         if (i % 2)
-            rfcomm(false, false, dlci, UIH, a);
+            rfcomm(false, false, serial, UIH, a);
         else
-            rfcomm(false, false, dlci, UIH_PF, a, 2);
+            rfcomm(false, false, serial, UIH_PF, a, 2);
     }
+    // A larger block of data, with a two-byte length.
+    Bytes block(150 + rng_.below(100));
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = uint8_t('A' + (i + k) % 26);
+    rfcomm(false, false, serial, UIH_PF, block, 4);
+    rfcomm(true, true, serial, UIH_PF, {}, 5); // credits only
 
     // PPP: LCP configuration both ways, IPCP, then IPv4 datagrams, each
     // frame in one or two UIH frames.
+    rfcomm_open_dlci(dun);
     auto ppp = [&](bool sent, uint16_t protocol, const Bytes& info) {
         Bytes stream = ppp_frame(protocol, info);
-        bool cr = sent;
         if (stream.size() > 24 && rng_.below(2)) {
             size_t cut = 8 + rng_.below(uint32_t(stream.size() - 16));
-            rfcomm(sent, cr, dlci, UIH, Bytes(stream.begin(), stream.begin() + long(cut)));
-            rfcomm(sent, cr, dlci, UIH, Bytes(stream.begin() + long(cut), stream.end()));
+            rfcomm(sent, sent, dun, UIH, Bytes(stream.begin(), stream.begin() + long(cut)));
+            rfcomm(sent, sent, dun, UIH, Bytes(stream.begin() + long(cut), stream.end()));
+        } else if (rng_.below(3) == 0) {
+            rfcomm(sent, sent, dun, UIH_PF, stream, 1);
         } else {
-            rfcomm(sent, cr, dlci, UIH, stream);
+            rfcomm(sent, sent, dun, UIH, stream);
         }
     };
     const uint8_t id = uint8_t(k);
@@ -534,17 +554,11 @@ void Generator::rfcomm_session(uint32_t k)
         ppp(true, 0x0021, ipv4_udp(k, uint16_t(k * 8 + i), 20 + rng_.below(60)));
         ppp(false, 0x0021, ipv4_udp(k + 1, uint16_t(k * 8 + i + 4), 20 + rng_.below(100)));
     }
-    // A larger block of data, with a two-byte length.
-    Bytes block(150 + rng_.below(100));
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = uint8_t('A' + (i + k) % 26);
-    rfcomm(false, false, dlci, UIH_PF, block, 4);
-    rfcomm(true, true, dlci, UIH_PF, {}, 5); // credits only
 
-    rfcomm(true, true, dlci, DISC, {});
-    rfcomm(false, true, dlci, UA, {});
-    rfcomm(true, true, 0, DISC, {});
-    rfcomm(false, true, 0, UA, {});
+    for (uint8_t d : {dun, serial, uint8_t(0)}) {
+        rfcomm(true, true, d, DISC, {});
+        rfcomm(false, true, d, UA, {});
+    }
 }
 
 // An IPv4/UDP datagram of `payload` bytes.
