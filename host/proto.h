@@ -92,4 +92,7 @@ void proto_item_set_len(proto_item *item, gint length);
 const gchar *val_to_str(guint32 val, const value_string *vs, const char *fmt);
 const gchar *ether_to_str(const guint8 *ad);
 
+/* Names of Ethernet types (IPv4, ARP, IPv6, 802.1Q, ...). */
+extern const value_string etype_vals[];
+
 #endif

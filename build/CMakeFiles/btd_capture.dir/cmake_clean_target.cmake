@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libbtd_capture.a"
+)

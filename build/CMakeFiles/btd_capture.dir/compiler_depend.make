@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for btd_capture.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libbtd_test_support.a"
+)

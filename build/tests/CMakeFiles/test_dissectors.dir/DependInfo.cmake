@@ -1,0 +1,23 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/dissectors/test_bthci.cpp" "tests/CMakeFiles/test_dissectors.dir/dissectors/test_bthci.cpp.o" "gcc" "tests/CMakeFiles/test_dissectors.dir/dissectors/test_bthci.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/build/tests/CMakeFiles/btd_test_support.dir/DependInfo.cmake"
+  "/work/main/build/CMakeFiles/btd_output.dir/DependInfo.cmake"
+  "/work/main/build/CMakeFiles/btd_capture.dir/DependInfo.cmake"
+  "/work/main/build/CMakeFiles/btd_engine.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,0 +1,152 @@
+// Parsing of the command line.
+#include "cli/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace btd {
+
+const char* usage_text()
+{
+    return "Usage: btdissect [options] -r FILE\n"
+           "  -r FILE        capture to read (pcap, pcapng, btsnoop; - for standard input)\n"
+           "  -V             detail tree after each summary line\n"
+           "  -x             hex dump of each data source after the frame\n"
+           "  -T text|json|ndjson|fields   output format (default text)\n"
+           "  -e FIELD       with -T fields: a column per -e (repeatable)\n"
+           "  -E header=y    with -T fields: the field names as a first line\n"
+           "  -Y EXPR        display filter: only frames that match are written\n"
+           "  -2             two passes: columns from a first pass, trees from the output pass\n"
+           "  -c N           stop after N frames\n"
+           "  -G protocols|fields|plugins   list what is registered, then exit\n"
+           "  --plugin-dir DIR   plug-in folder (default: plugins beside the program)\n"
+           "  -h, --help     this text\n";
+}
+
+namespace {
+
+bool parse_count(const char* s, uint64_t& out)
+{
+    if (!*s)
+        return false;
+    for (const char* p = s; *p; ++p)
+        if (*p < '0' || *p > '9')
+            return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(s, nullptr, 10);
+    if (errno || v == 0)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+bool parse_options(int argc, char** argv, Options& o, std::string& err)
+{
+    if (const char* env = std::getenv("BTDISSECT_PLUGIN_DIR"))
+        o.plugin_dir = env;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+            return true;
+        }
+        if (a == "-V") {
+            o.output.detail = true;
+            continue;
+        }
+        if (a == "-x") {
+            o.output.hex = true;
+            continue;
+        }
+        if (a == "-2") {
+            o.two_pass = true;
+            continue;
+        }
+        // Options with a value: "-r FILE" or "-rFILE"; "--plugin-dir DIR" or "--plugin-dir=DIR".
+        std::string opt, val;
+        bool has_value = false;
+        if (a == "--plugin-dir" || a.rfind("--plugin-dir=", 0) == 0) {
+            opt = "--plugin-dir";
+            if (a.size() > opt.size()) {
+                val = a.substr(opt.size() + 1);
+                has_value = true;
+            }
+        } else if (a.size() >= 2 && a[0] == '-' && std::strchr("rTeEYcG", a[1]) && a[1] != '\0') {
+            opt = a.substr(0, 2);
+            if (a.size() > 2) {
+                val = a.substr(2);
+                has_value = true;
+            }
+        } else {
+            err = a.size() > 1 && a[0] == '-' ? "unknown option " + a : "unexpected argument " + a;
+            return false;
+        }
+        if (!has_value) {
+            if (i + 1 >= argc) {
+                err = "option " + opt + " needs a value";
+                return false;
+            }
+            val = argv[++i];
+        }
+        if (opt == "-r") {
+            o.file = val;
+        } else if (opt == "-T") {
+            if (val == "text")
+                o.output.format = Format::Text;
+            else if (val == "json")
+                o.output.format = Format::Json;
+            else if (val == "ndjson")
+                o.output.format = Format::Ndjson;
+            else if (val == "fields")
+                o.output.format = Format::Fields;
+            else {
+                err = "unknown output format \"" + val + "\" (text, json, ndjson or fields)";
+                return false;
+            }
+        } else if (opt == "-e") {
+            o.output.fields.push_back(val);
+        } else if (opt == "-E") {
+            if (val == "header=y")
+                o.output.fields_header = true;
+            else if (val == "header=n")
+                o.output.fields_header = false;
+            else {
+                err = "unknown -E setting \"" + val + "\" (header=y or header=n)";
+                return false;
+            }
+        } else if (opt == "-Y") {
+            o.filter = val;
+        } else if (opt == "-c") {
+            if (!parse_count(val.c_str(), o.count)) {
+                err = "-c needs a positive number of frames, not \"" + val + "\"";
+                return false;
+            }
+        } else if (opt == "-G") {
+            if (val != "protocols" && val != "fields" && val != "plugins") {
+                err = "unknown -G report \"" + val + "\" (protocols, fields or plugins)";
+                return false;
+            }
+            o.list = val;
+        } else if (opt == "--plugin-dir") {
+            o.plugin_dir = val;
+        }
+    }
+    if (o.output.format == Format::Fields && o.output.fields.empty()) {
+        err = "-T fields needs at least one -e FIELD";
+        return false;
+    }
+    if (!o.output.fields.empty() && o.output.format != Format::Fields) {
+        err = "-e needs -T fields";
+        return false;
+    }
+    if (o.list.empty() && o.file.empty()) {
+        err = "no capture given (-r FILE)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace btd

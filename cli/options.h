@@ -1,0 +1,26 @@
+// The command line of btdissect.
+#pragma once
+
+#include "output/writers.h"
+
+#include <cstdint>
+#include <string>
+
+namespace btd {
+
+struct Options {
+    std::string file;       // -r
+    OutputOptions output;   // -V -x -T -e -E
+    std::string filter;     // -Y
+    bool two_pass = false;  // -2
+    uint64_t count = 0;     // -c (0: all)
+    std::string list;       // -G protocols|fields|plugins
+    std::string plugin_dir; // --plugin-dir or BTDISSECT_PLUGIN_DIR
+    bool help = false;
+};
+
+// False with `err` set on a usage error.
+bool parse_options(int argc, char** argv, Options& o, std::string& err);
+const char* usage_text();
+
+} // namespace btd

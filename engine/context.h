@@ -1,0 +1,78 @@
+// Engine internals shared by its source files: the frame being decoded, the
+// columns, the bounds failure and the registry's tables.
+#pragma once
+
+#include "engine/arena.h"
+#include "engine/engine.h"
+
+#include <cstdarg>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct _column_info {
+    static constexpr size_t kMax = 2048;
+    bool writable = false;
+    size_t len[2] = {0, 0};
+    char text[2][kMax];
+};
+
+struct btd_proto_data {
+    int proto;
+    void* data;
+    btd_proto_data* next;
+};
+
+struct dissector_handle {
+    dissector_t fn;
+    int proto;
+    const char* name;
+};
+
+struct dissector_table {
+    std::string name;
+    std::string ui_name;
+    std::unordered_map<guint32, dissector_handle*> entries;
+};
+
+struct btd_frame_context {
+    btd::Arena arena;
+    column_info cinfo;
+    packet_info pinfo;
+    std::vector<btd::DataSource> sources;
+    std::vector<tvbuff_t*> owned; // buffers with a free routine
+    int current_proto = -1;       // protocol whose decoder is running
+    bool tree = false;
+};
+
+namespace btd {
+
+// The bounds failure: raised by accessors, caught once per frame.
+struct BoundsError {
+    Status kind;
+    int proto;
+};
+
+// The frame being decoded (one dissection thread).
+extern btd_frame_context* g_ctx;
+
+// Formats into the frame's arena.
+char* arena_vformat(Arena& a, const char* fmt, va_list ap);
+char* arena_format(Arena& a, const char* fmt, ...) BTD_PRINTF(2, 3);
+
+// The handle of a host decoder by name (registered before any plug-in).
+dissector_handle* host_handle(const char* name);
+
+// Host decoders' registration (engine/decoders).
+void register_frame_protocol();
+void register_data_protocol();
+void register_eth_protocol();
+void register_ppp_protocol();
+void register_link_layers();
+// The frame's top item and the link layer's decoding.
+void dissect_frame_item(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, double rel_time);
+void dissect_link_layer(const Record& rec, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree);
+
+void run_init_routines();
+
+} // namespace btd

@@ -1,0 +1,98 @@
+// Ethernet II: destination (6), source (6), type (2, big-endian), payload.
+// The payload goes to the "ethertype" table, or to "data" when no decoder
+// is registered for the type.
+#include "engine/context.h"
+#include "engine/linktypes.h"
+
+const value_string etype_vals[] = {
+    {0x0800, "IPv4"},
+    {0x0806, "ARP"},
+    {0x0842, "Wake-on-LAN"},
+    {0x8035, "RARP"},
+    {0x809B, "AppleTalk"},
+    {0x80F3, "AARP"},
+    {0x8100, "802.1Q Virtual LAN"},
+    {0x8137, "IPX"},
+    {0x86DD, "IPv6"},
+    {0x8808, "Ethernet flow control"},
+    {0x8847, "MPLS unicast"},
+    {0x8848, "MPLS multicast"},
+    {0x8863, "PPPoE Discovery"},
+    {0x8864, "PPPoE Session"},
+    {0x888E, "802.1X Authentication"},
+    {0x88A8, "802.1ad Provider Bridge"},
+    {0x88CC, "LLDP"},
+    {0x88E5, "802.1AE MAC Security"},
+    {0x88F7, "PTP"},
+    {0xB123, "Bluetooth HCI"},
+    {0, nullptr},
+};
+
+namespace btd {
+namespace {
+
+int proto_eth = -1;
+int hf_eth_dst = -1;
+int hf_eth_src = -1;
+int hf_eth_type = -1;
+gint ett_eth = -1;
+dissector_table_t ethertype_table;
+
+hf_register_info hf[] = {
+    {&hf_eth_dst, {"Destination", "eth.dst", FT_ETHER, BASE_NONE, nullptr, 0, "Destination Hardware Address", HFILL}},
+    {&hf_eth_src, {"Source", "eth.src", FT_ETHER, BASE_NONE, nullptr, 0, "Source Hardware Address", HFILL}},
+    {&hf_eth_type, {"Type", "eth.type", FT_UINT16, BASE_HEX, VALS(etype_vals), 0, "Ethernet type", HFILL}},
+};
+
+gint* ett[] = {&ett_eth};
+
+void dissect_eth_common(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, bool link_layer)
+{
+    guint16 type = tvb_get_ntohs(tvb, 12);
+    const guint8* dst = tvb_get_ptr(tvb, 0, 6);
+    const guint8* src = tvb_get_ptr(tvb, 6, 6);
+    if (link_layer) {
+        pinfo->dl_dst = {6, dst};
+        pinfo->dl_src = {6, src};
+        if (check_col(pinfo->cinfo, COL_PROTOCOL))
+            col_set_str(pinfo->cinfo, COL_PROTOCOL, "ETH");
+        if (check_col(pinfo->cinfo, COL_INFO))
+            col_add_str(pinfo->cinfo, COL_INFO, val_to_str(type, etype_vals, "Ethernet type 0x%04x"));
+    }
+    proto_item* ti = proto_tree_add_item(tree, proto_eth, tvb, 0, 14, FALSE);
+    if (ti)
+        proto_item_append_text(ti, ", Src: %s, Dst: %s", ether_to_str(src), ether_to_str(dst));
+    proto_tree* et = proto_item_add_subtree(ti, ett_eth);
+    proto_tree_add_item(et, hf_eth_dst, tvb, 0, 6, FALSE);
+    proto_tree_add_item(et, hf_eth_src, tvb, 6, 6, FALSE);
+    proto_tree_add_item(et, hf_eth_type, tvb, 12, 2, FALSE);
+
+    tvbuff_t* payload = tvb_new_subset(tvb, 14, -1, -1);
+    if (!dissector_try_port(ethertype_table, type, payload, pinfo, tree))
+        call_dissector(host_handle("data"), payload, pinfo, tree);
+}
+
+void dissect_eth(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    dissect_eth_common(tvb, pinfo, tree, false);
+}
+
+} // namespace
+
+void register_eth_protocol()
+{
+    proto_eth = proto_register_protocol("Ethernet II", "ETH", "eth");
+    register_dissector("eth", dissect_eth, proto_eth);
+    ethertype_table = register_dissector_table("ethertype", "Ethernet type", FT_UINT16, BASE_HEX);
+    proto_register_field_array(proto_eth, hf, int(array_length(hf)));
+    proto_register_subtree_array(ett, int(array_length(ett)));
+}
+
+// Ethernet as the capture's link layer.
+void dissect_eth_link(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    g_ctx->current_proto = proto_eth;
+    dissect_eth_common(tvb, pinfo, tree, true);
+}
+
+} // namespace btd

@@ -1,0 +1,156 @@
+// The engine's own side of the host: start-up, plug-ins, the registry as the
+// writers and the filter see it, and decoding a frame.
+#pragma once
+
+#include "host/packet.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A tree item.  Decoders see only the opaque proto_tree/proto_item.
+struct proto_node {
+    proto_node* next = nullptr;
+    proto_node* first_child = nullptr;
+    proto_node* last_child = nullptr;
+    const header_field_info* hfi = nullptr; // null for a text item
+    const char* text = nullptr;             // text of a text item or a _format call
+    const char* appended = nullptr;         // text appended with proto_item_append_text
+    const guint8* bytes = nullptr;          // value bytes of addresses, strings, bytes
+    int64_t value = 0;                      // integers (masked, shifted, sign-extended), booleans
+    gint ds = -1;                           // data source index
+    gint start = 0;                         // offset in the data source
+    gint length = 0;
+    gint avail = 0;                         // captured bytes from the start in the item's buffer
+    gint bytes_len = 0;
+    gint ett = -1;
+};
+
+namespace btd {
+
+enum class Status { Ok, Malformed, Truncated };
+const char* status_name(Status s); // "ok", "malformed", "truncated"
+
+// ---- start-up ------------------------------------------------------------
+
+// Registers the host's own protocols, decoders and tables.  Idempotent.
+void engine_init();
+
+struct PluginInfo {
+    std::string file;
+    std::string version;
+};
+
+// Loads every plug-in (*.so) of `dir`, skipping with a warning on standard
+// error those that cannot be loaded or lack the entry points; then calls
+// every plugin_init, then every plugin_reg_handoff.  Call once.
+std::vector<PluginInfo> load_plugins(const std::string& dir);
+// The same for a plug-in linked into the program (tests).
+void register_linked_plugin(void (*init)(), void (*handoff)(), const char* name, const char* version);
+const std::vector<PluginInfo>& loaded_plugins();
+// The plug-in folder used when none is given: "plugins" beside the program.
+std::string default_plugin_dir();
+
+// ---- registry ------------------------------------------------------------
+
+struct ProtocolInfo {
+    int id; // field index of the protocol item
+    const char* name;
+    const char* short_name;
+    const char* filter_name;
+};
+
+int field_count();
+const header_field_info* field_info(int id); // protocols too (FT_PROTOCOL); null when out of range
+const ProtocolInfo* protocol_info(int proto_id);
+const std::vector<ProtocolInfo>& protocols();
+// Every field index registered under a filter name (several fields may share one).
+std::span<const int> fields_named(std::string_view filter_name);
+// Every distinct filter name, in registration order.
+const std::vector<const char*>& filter_names();
+const char* ftype_name(enum ftenum t); // "FT_UINT8" ...
+
+// ---- decoding ------------------------------------------------------------
+
+struct Record {
+    const uint8_t* data = nullptr;
+    uint32_t caplen = 0;
+    uint32_t len = 0;
+    int64_t ts_usec = 0;
+    uint32_t linktype = 1;
+    uint32_t flags = 0;
+};
+
+struct DataSource {
+    const char* name;
+    tvbuff_t* tvb;
+};
+
+struct FrameResult {
+    proto_node* tree = nullptr; // root: its children are the top-level items; null without a tree
+    std::string_view protocol;  // columns (empty when the pass wrote none)
+    std::string_view info;
+    Status status = Status::Ok;
+    const char* status_proto = ""; // short name of the protocol whose decoder was running
+    std::span<const DataSource> sources;
+    frame_data* fd = nullptr;
+    double rel_time = 0;        // seconds since the first frame (may be negative)
+};
+
+struct DecodeMode {
+    bool tree = false;
+    bool columns = true;
+};
+
+// A link layer of one's own (tests call a decoder by name this way).
+using LinkEntry = void (*)(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, void* user);
+
+// One reading of a capture.  Making it runs the init routines.
+class Session {
+public:
+    // `keep_frames`: keep every frame's record (number, time, per-frame
+    // data) for later passes; otherwise only the current frame's is kept.
+    explicit Session(bool keep_frames = true);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The next frame's record: number, times.  Valid while the session lives
+    // (with keep_frames) or until the next call.
+    frame_data* add_frame(const Record& rec);
+    frame_data* frame(uint32_t number); // 1-based; null when not kept
+
+    // Decodes one frame.  The result, its tree and its data sources stay
+    // valid until end_frame() or the next decode.
+    FrameResult decode(frame_data* fd, const Record& rec, DecodeMode mode);
+    FrameResult decode_with(frame_data* fd, const Record& rec, DecodeMode mode, LinkEntry entry, void* user);
+    // Releases the buffers made while decoding the frame (free routines run).
+    void end_frame();
+
+    double rel_time(const frame_data* fd) const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+// ---- rendering (text and JSON share it) -------------------------------------
+
+// The item's line without the bit pattern: "Label: value" plus appended text.
+void render_item_text(const proto_node* n, std::string& out);
+// The bit pattern of a masked item ("0000 01.. .... ...."); empty when not masked.
+void render_item_bits(const proto_node* n, std::string& out);
+// The value as its display base shows it, no label or table text.
+void render_item_value(const proto_node* n, std::string& out);
+bool item_is_masked(const proto_node* n);
+
+// Text that came from a decoder or the packet, made safe to print: valid
+// UTF-8 is kept, every other byte and every control character becomes \xNN.
+void append_escaped(std::string& out, const char* s, size_t n);
+void append_escaped(std::string& out, std::string_view s);
+// A value-table text (Latin-1) as UTF-8.
+void append_latin1(std::string& out, const char* s);
+
+} // namespace btd

@@ -1,0 +1,223 @@
+// Protocols, fields, subtrees, named decoders, dissector tables and init
+// routines.  Written at start-up; read by index while decoding.
+#include "engine/context.h"
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+namespace btd {
+namespace {
+
+struct Registry {
+    std::vector<header_field_info*> fields;
+    std::deque<header_field_info> protocol_fields; // storage of the protocols' own entries
+    std::vector<ProtocolInfo> protocols;
+    std::unordered_map<std::string, std::vector<int>> by_name;
+    std::vector<const char*> names;
+    int ett_count = 0;
+    std::unordered_map<std::string, dissector_handle*> dissectors;
+    std::deque<dissector_handle> handles;
+    std::unordered_map<std::string, dissector_table*> tables;
+    std::deque<dissector_table> table_storage;
+    std::vector<void (*)()> init_routines;
+};
+
+Registry& reg()
+{
+    static Registry* r = new Registry(); // lives for the process; decoders hold pointers into it
+    return *r;
+}
+
+void index_name(const char* name, int id)
+{
+    auto& v = reg().by_name[name];
+    if (v.empty())
+        reg().names.push_back(name);
+    v.push_back(id);
+}
+
+} // namespace
+
+int field_count()
+{
+    return int(reg().fields.size());
+}
+
+const header_field_info* field_info(int id)
+{
+    if (id < 0 || size_t(id) >= reg().fields.size())
+        return nullptr;
+    return reg().fields[size_t(id)];
+}
+
+const ProtocolInfo* protocol_info(int proto_id)
+{
+    for (const auto& p : reg().protocols)
+        if (p.id == proto_id)
+            return &p;
+    return nullptr;
+}
+
+const std::vector<ProtocolInfo>& protocols()
+{
+    return reg().protocols;
+}
+
+std::span<const int> fields_named(std::string_view filter_name)
+{
+    auto it = reg().by_name.find(std::string(filter_name));
+    if (it == reg().by_name.end())
+        return {};
+    return it->second;
+}
+
+const std::vector<const char*>& filter_names()
+{
+    return reg().names;
+}
+
+const char* ftype_name(enum ftenum t)
+{
+    static const char* const names[] = {"FT_NONE",  "FT_PROTOCOL", "FT_BOOLEAN", "FT_UINT8", "FT_UINT16",
+                                        "FT_UINT24", "FT_UINT32",  "FT_INT8",    "FT_INT16", "FT_INT24",
+                                        "FT_INT32",  "FT_ETHER",   "FT_BYTES",   "FT_STRING", "FT_STRINGZ"};
+    if (t < 0 || t >= FT_NUM_TYPES)
+        return "FT_UNKNOWN";
+    return names[t];
+}
+
+dissector_handle* host_handle(const char* name)
+{
+    auto it = reg().dissectors.find(name);
+    return it == reg().dissectors.end() ? nullptr : it->second;
+}
+
+void run_init_routines()
+{
+    for (auto fn : reg().init_routines)
+        fn();
+}
+
+} // namespace btd
+
+using btd::reg;
+
+int proto_register_protocol(const char* name, const char* short_name, const char* filter_name)
+{
+    auto& r = reg();
+    header_field_info& h = r.protocol_fields.emplace_back();
+    h.name = name;
+    h.abbrev = filter_name;
+    h.type = FT_PROTOCOL;
+    h.display = BASE_NONE;
+    h.strings = nullptr;
+    h.bitmask = 0;
+    h.blurb = name;
+    h.id = int(r.fields.size());
+    h.parent = -1;
+    r.fields.push_back(&h);
+    r.protocols.push_back({h.id, name, short_name, filter_name});
+    btd::index_name(filter_name, h.id);
+    return h.id;
+}
+
+void proto_register_field_array(int proto, hf_register_info* hf, int count)
+{
+    auto& r = reg();
+    for (int i = 0; i < count; ++i) {
+        header_field_info* h = &hf[i].hfinfo;
+        h->id = int(r.fields.size());
+        h->parent = proto;
+        *hf[i].p_id = h->id;
+        r.fields.push_back(h);
+        btd::index_name(h->abbrev, h->id);
+    }
+}
+
+void proto_register_subtree_array(gint* const* indices, int count)
+{
+    auto& r = reg();
+    for (int i = 0; i < count; ++i)
+        *indices[i] = r.ett_count++;
+}
+
+void register_dissector(const char* name, dissector_t dissector, int proto)
+{
+    auto& r = reg();
+    dissector_handle& h = r.handles.emplace_back(dissector_handle{dissector, proto, name});
+    r.dissectors[name] = &h;
+}
+
+dissector_handle_t find_dissector(const char* name)
+{
+    return btd::host_handle(name);
+}
+
+dissector_handle_t create_dissector_handle(dissector_t dissector, int proto)
+{
+    auto& r = reg();
+    const btd::ProtocolInfo* p = btd::protocol_info(proto);
+    return &r.handles.emplace_back(dissector_handle{dissector, proto, p ? p->filter_name : ""});
+}
+
+void call_dissector(dissector_handle_t handle, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    if (!handle)
+        handle = btd::host_handle("data");
+    btd_frame_context* ctx = btd::g_ctx;
+    int saved = ctx->current_proto;
+    ctx->current_proto = handle->proto;
+    handle->fn(tvb, pinfo, tree);
+    // Restored only on a normal return: a bounds failure keeps the protocol
+    // that was running when it was raised.
+    ctx->current_proto = saved;
+}
+
+dissector_table_t register_dissector_table(const char* name, const char* ui_name, enum ftenum, int)
+{
+    auto& r = reg();
+    auto it = r.tables.find(name);
+    if (it != r.tables.end())
+        return it->second;
+    dissector_table& t = r.table_storage.emplace_back();
+    t.name = name;
+    t.ui_name = ui_name ? ui_name : "";
+    r.tables[name] = &t;
+    return &t;
+}
+
+dissector_table_t find_dissector_table(const char* name)
+{
+    auto it = reg().tables.find(name);
+    return it == reg().tables.end() ? nullptr : it->second;
+}
+
+void dissector_add(const char* name, guint32 key, dissector_handle_t handle)
+{
+    dissector_table_t t = find_dissector_table(name);
+    if (!t) {
+        std::fprintf(stderr, "btdissect: warning: no dissector table \"%s\" to add to\n", name);
+        return;
+    }
+    if (handle)
+        t->entries[key] = handle;
+}
+
+gboolean dissector_try_port(dissector_table_t table, guint32 key, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    if (!table)
+        return FALSE;
+    auto it = table->entries.find(key);
+    if (it == table->entries.end())
+        return FALSE;
+    call_dissector(it->second, tvb, pinfo, tree);
+    return TRUE;
+}
+
+void register_init_routine(void (*func)(void))
+{
+    reg().init_routines.push_back(func);
+}

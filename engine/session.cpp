@@ -1,0 +1,281 @@
+// One reading of a capture: frame records, per-frame data, and the decoding
+// of one frame with its single catch point for the bounds failure.
+#include "engine/context.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+namespace btd {
+
+btd_frame_context* g_ctx = nullptr;
+
+namespace {
+const guint8 kNoAddress[6] = {0, 0, 0, 0, 0, 0};
+
+// Per-frame data entries come from one pool and go back to it when their
+// frame record is dropped.
+std::deque<btd_proto_data>& pfd_storage()
+{
+    static auto* d = new std::deque<btd_proto_data>();
+    return *d;
+}
+std::vector<btd_proto_data*>& pfd_free_list()
+{
+    static auto* v = new std::vector<btd_proto_data*>();
+    return *v;
+}
+void release_proto_data(frame_data& fd)
+{
+    for (btd_proto_data* p = fd.pfd; p;) {
+        btd_proto_data* next = p->next;
+        pfd_free_list().push_back(p);
+        p = next;
+    }
+    fd.pfd = nullptr;
+}
+} // namespace
+
+btd_proto_data* new_proto_data()
+{
+    auto& fl = pfd_free_list();
+    if (!fl.empty()) {
+        btd_proto_data* p = fl.back();
+        fl.pop_back();
+        return p;
+    }
+    return &pfd_storage().emplace_back();
+}
+
+struct Session::Impl {
+    bool keep_frames;
+    std::deque<frame_data> frames;      // every frame, when kept
+    frame_data current{};               // the one frame otherwise
+    uint32_t count = 0;
+    bool have_first = false;
+    int64_t first_ts = 0;
+    std::vector<double> rel_times;       // kept frames: exact (signed) time since the first
+    double current_rel = 0;
+    btd_frame_context ctx;
+    bool in_frame = false;
+};
+
+Session::Session(bool keep_frames) : impl_(new Impl)
+{
+    impl_->keep_frames = keep_frames;
+    engine_init();
+    run_init_routines();
+}
+
+Session::~Session()
+{
+    end_frame();
+    for (frame_data& fd : impl_->frames)
+        release_proto_data(fd);
+    release_proto_data(impl_->current);
+    delete impl_;
+}
+
+frame_data* Session::add_frame(const Record& rec)
+{
+    Impl& s = *impl_;
+    if (!s.have_first) {
+        s.have_first = true;
+        s.first_ts = rec.ts_usec;
+    }
+    int64_t rel = rec.ts_usec - s.first_ts;
+    frame_data* fd;
+    if (s.keep_frames) {
+        fd = &s.frames.emplace_back();
+        s.rel_times.push_back(double(rel) / 1e6);
+    } else {
+        // Only this frame's record is kept: release the previous one's per-frame data entries.
+        release_proto_data(s.current);
+        s.current = frame_data{};
+        fd = &s.current;
+        s.current_rel = double(rel) / 1e6;
+    }
+    fd->num = ++s.count;
+    fd->pkt_len = rec.len;
+    fd->cap_len = rec.caplen;
+    int64_t clamped = rel < 0 ? 0 : rel;
+    fd->rel_secs = guint32(clamped / 1000000);
+    fd->rel_usecs = guint32(clamped % 1000000);
+    return fd;
+}
+
+frame_data* Session::frame(uint32_t number)
+{
+    Impl& s = *impl_;
+    if (s.keep_frames) {
+        if (number == 0 || number > s.frames.size())
+            return nullptr;
+        return &s.frames[number - 1];
+    }
+    return s.current.num == number ? &s.current : nullptr;
+}
+
+double Session::rel_time(const frame_data* fd) const
+{
+    const Impl& s = *impl_;
+    if (s.keep_frames && fd->num >= 1 && fd->num <= s.rel_times.size())
+        return s.rel_times[fd->num - 1];
+    if (!s.keep_frames && fd == &s.current)
+        return s.current_rel;
+    return fd->rel_secs + fd->rel_usecs / 1e6;
+}
+
+void Session::end_frame()
+{
+    Impl& s = *impl_;
+    if (!s.in_frame)
+        return;
+    btd_frame_context& c = s.ctx;
+    for (tvbuff_t* t : c.owned)
+        if (t->free_cb)
+            t->free_cb(const_cast<guint8*>(t->data));
+    c.owned.clear();
+    c.sources.clear();
+    c.arena.reset();
+    s.in_frame = false;
+    if (g_ctx == &c)
+        g_ctx = nullptr;
+}
+
+namespace {
+
+struct LinkLayerCall {
+    const Record* rec;
+};
+
+void default_entry(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, void* user)
+{
+    dissect_link_layer(*static_cast<LinkLayerCall*>(user)->rec, tvb, pinfo, tree);
+}
+
+} // namespace
+
+FrameResult Session::decode(frame_data* fd, const Record& rec, DecodeMode mode)
+{
+    LinkLayerCall call{&rec};
+    return decode_with(fd, rec, mode, default_entry, &call);
+}
+
+FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode mode, LinkEntry entry, void* user)
+{
+    Impl& s = *impl_;
+    end_frame();
+    btd_frame_context& c = s.ctx;
+    g_ctx = &c;
+    s.in_frame = true;
+
+    c.cinfo.writable = mode.columns;
+    c.cinfo.len[0] = c.cinfo.len[1] = 0;
+    c.cinfo.text[0][0] = c.cinfo.text[1][0] = '\0';
+    c.current_proto = -1;
+    c.tree = mode.tree;
+
+    packet_info& pinfo = c.pinfo;
+    pinfo = packet_info{};
+    pinfo.cinfo = mode.columns ? &c.cinfo : nullptr;
+    pinfo.fd = fd;
+    pinfo.p2p_dir = 1;
+    pinfo.dl_src = {6, kNoAddress};
+    pinfo.dl_dst = {6, kNoAddress};
+    pinfo.ctx = &c;
+
+    proto_node* root = mode.tree ? c.arena.make<proto_node>() : nullptr;
+
+    tvbuff_t* tvb = c.arena.make<tvbuff_t>();
+    tvb->data = rec.data;
+    tvb->length = gint(rec.caplen);
+    tvb->reported_length = gint(rec.len < rec.caplen ? rec.caplen : rec.len);
+    tvb->ds_index = -1;
+    add_new_data_source(&pinfo, tvb, "Frame");
+
+    FrameResult r;
+    r.rel_time = rel_time(fd);
+    try {
+        dissect_frame_item(tvb, &pinfo, root, r.rel_time);
+        entry(tvb, &pinfo, root, user);
+    } catch (const BoundsError& e) {
+        r.status = e.kind;
+        const ProtocolInfo* p = protocol_info(e.proto);
+        r.status_proto = p ? p->short_name : "";
+        bool malformed = e.kind == Status::Malformed;
+        if (root)
+            proto_tree_add_text(root, tvb, 0, 0, malformed ? "[Malformed Packet: %s]" : "[Packet size limited during capture: %s]",
+                                r.status_proto);
+        col_append_str(pinfo.cinfo, COL_INFO, malformed ? " [Malformed Packet]" : " [Packet size limited during capture]");
+    }
+    fd->flags.visited = 1;
+
+    r.tree = root;
+    r.protocol = std::string_view(c.cinfo.text[0], c.cinfo.len[0]);
+    r.info = std::string_view(c.cinfo.text[1], c.cinfo.len[1]);
+    r.sources = c.sources;
+    r.fd = fd;
+    return r;
+}
+
+} // namespace btd
+
+using btd::g_ctx;
+
+void add_new_data_source(packet_info*, tvbuff_t* tvb, const char* name)
+{
+    btd_frame_context* c = g_ctx;
+    if (tvb->ds_index < 0) {
+        tvb->ds_index = gint(c->sources.size());
+        tvb->ds_offset = 0;
+    }
+    c->sources.push_back({name, tvb});
+}
+
+// ---- per-frame data ----------------------------------------------------------
+
+void p_add_proto_data(frame_data* fd, int proto, void* data)
+{
+    btd_proto_data* p = btd::new_proto_data();
+    p->proto = proto;
+    p->data = data;
+    p->next = fd->pfd;
+    fd->pfd = p;
+}
+
+void* p_get_proto_data(frame_data* fd, int proto)
+{
+    for (btd_proto_data* p = fd->pfd; p; p = p->next)
+        if (p->proto == proto)
+            return p->data;
+    return nullptr;
+}
+
+// ---- memory -------------------------------------------------------------------
+
+gpointer g_malloc(size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p) {
+        std::fprintf(stderr, "btdissect: out of memory allocating %zu bytes\n", size);
+        std::exit(2);
+    }
+    return p;
+}
+
+gpointer g_malloc0(size_t size)
+{
+    void* p = std::calloc(1, size ? size : 1);
+    if (!p) {
+        std::fprintf(stderr, "btdissect: out of memory allocating %zu bytes\n", size);
+        std::exit(2);
+    }
+    return p;
+}
+
+void g_free(gpointer mem)
+{
+    std::free(mem);
+}

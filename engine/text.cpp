@@ -1,0 +1,368 @@
+// Texts: value tables, addresses, safe printing, and the rendering of an item
+// as the writers show it.
+#include "engine/context.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Rotating buffers for texts handed to decoders.
+constexpr int kRing = 16;
+constexpr size_t kRingSize = 256;
+char ring[kRing][kRingSize];
+int ring_pos = 0;
+
+char* next_ring()
+{
+    ring_pos = (ring_pos + 1) % kRing;
+    return ring[ring_pos];
+}
+
+const char* find_row(guint32 val, const value_string* vs)
+{
+    if (!vs)
+        return nullptr;
+    for (; vs->strptr; ++vs)
+        if (vs->value == val)
+            return vs->strptr;
+    return nullptr;
+}
+
+bool has_high_bytes(const char* s)
+{
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) >= 0x80)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
+{
+    const char* row = find_row(val, vs);
+    if (row) {
+        if (!has_high_bytes(row))
+            return row;
+        // Table texts are Latin-1; decoders and writers work in UTF-8.
+        std::string utf8;
+        btd::append_latin1(utf8, row);
+        char* out = next_ring();
+        std::snprintf(out, kRingSize, "%s", utf8.c_str());
+        return out;
+    }
+    if (!fmt)
+        return "";
+    char* out = next_ring();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(out, kRingSize, fmt, val);
+#pragma GCC diagnostic pop
+    return out;
+}
+
+const gchar* ether_to_str(const guint8* ad)
+{
+    char* out = next_ring();
+    std::snprintf(out, kRingSize, "%02x:%02x:%02x:%02x:%02x:%02x", ad[0], ad[1], ad[2], ad[3], ad[4], ad[5]);
+    return out;
+}
+
+namespace btd {
+
+const char* status_name(Status s)
+{
+    switch (s) {
+    case Status::Ok:
+        return "ok";
+    case Status::Malformed:
+        return "malformed";
+    case Status::Truncated:
+        return "truncated";
+    }
+    return "ok";
+}
+
+void append_latin1(std::string& out, const char* s)
+{
+    for (; *s; ++s) {
+        unsigned char c = static_cast<unsigned char>(*s);
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+static void append_hex_escape(std::string& out, unsigned char c)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\x";
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+}
+
+// Length of the valid UTF-8 sequence at p (at most n bytes), 0 if invalid.
+static size_t utf8_sequence(const unsigned char* p, size_t n)
+{
+    unsigned char c = p[0];
+    size_t len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (n < len)
+        return 0;
+    for (size_t i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0; // overlong or out of range
+    if (cp >= 0xD800 && cp <= 0xDFFF)
+        return 0; // surrogates
+    if (cp >= 0x80 && cp <= 0x9F)
+        return 0; // C1 controls
+    return len;
+}
+
+void append_escaped(std::string& out, const char* s, size_t n)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c >= 0x20 && c < 0x7F) {
+            out.push_back(char(c));
+            ++i;
+        } else if (c >= 0x80) {
+            size_t len = utf8_sequence(p + i, n - i);
+            if (len) {
+                out.append(s + i, len);
+                i += len;
+            } else {
+                append_hex_escape(out, c);
+                ++i;
+            }
+        } else {
+            append_hex_escape(out, c);
+            ++i;
+        }
+    }
+}
+
+void append_escaped(std::string& out, std::string_view s)
+{
+    append_escaped(out, s.data(), s.size());
+}
+
+// ---- rendering -------------------------------------------------------------
+
+static unsigned field_bits(const header_field_info* h, const proto_node* n)
+{
+    switch (h->type) {
+    case FT_UINT8:
+    case FT_INT8:
+        return 8;
+    case FT_UINT16:
+    case FT_INT16:
+        return 16;
+    case FT_UINT24:
+    case FT_INT24:
+        return 24;
+    case FT_UINT32:
+    case FT_INT32:
+        return 32;
+    case FT_BOOLEAN:
+        if (h->display > 0 && h->display <= 32)
+            return unsigned(h->display);
+        return n->length > 0 && n->length <= 4 ? unsigned(n->length) * 8 : 32;
+    default:
+        return 0;
+    }
+}
+
+bool item_is_masked(const proto_node* n)
+{
+    return n->hfi && n->hfi->bitmask && field_bits(n->hfi, n) > 0 && !n->text;
+}
+
+static unsigned hex_digits(const header_field_info* h, const proto_node* n)
+{
+    if (h->bitmask) {
+        uint32_t m = h->bitmask >> __builtin_ctz(h->bitmask);
+        unsigned bits = 32 - __builtin_clz(m);
+        return (bits + 3) / 4;
+    }
+    return field_bits(h, n) / 4;
+}
+
+static void append_number(std::string& out, const header_field_info* h, const proto_node* n)
+{
+    char buf[32];
+    bool is_signed = h->type >= FT_INT8 && h->type <= FT_INT32;
+    if (h->display == BASE_HEX) {
+        uint64_t raw = uint64_t(n->value);
+        unsigned bits = field_bits(h, n);
+        if (h->bitmask) {
+            uint32_t m = h->bitmask >> __builtin_ctz(h->bitmask);
+            bits = 32 - __builtin_clz(m);
+        }
+        if (bits < 64)
+            raw &= (uint64_t(1) << bits) - 1; // signed values show their raw bits
+        std::snprintf(buf, sizeof buf, "0x%0*llx", int(hex_digits(h, n)), (unsigned long long)raw);
+    } else if (is_signed) {
+        std::snprintf(buf, sizeof buf, "%lld", (long long)n->value);
+    } else {
+        std::snprintf(buf, sizeof buf, "%llu", (unsigned long long)n->value);
+    }
+    out += buf;
+}
+
+static void append_hex_bytes(std::string& out, const guint8* p, int len)
+{
+    static const char digits[] = "0123456789abcdef";
+    for (int i = 0; i < len; ++i) {
+        out.push_back(digits[p[i] >> 4]);
+        out.push_back(digits[p[i] & 15]);
+    }
+}
+
+static void append_ether(std::string& out, const guint8* p, int len)
+{
+    char buf[4];
+    for (int i = 0; i < len; ++i) {
+        std::snprintf(buf, sizeof buf, i ? ":%02x" : "%02x", p[i]);
+        out += buf;
+    }
+}
+
+static void append_string_value(std::string& out, const proto_node* n)
+{
+    size_t len = size_t(n->bytes_len);
+    if (n->hfi->type == FT_STRINGZ) {
+        const void* z = std::memchr(n->bytes, 0, len);
+        if (z)
+            len = size_t(static_cast<const guint8*>(z) - n->bytes);
+    }
+    append_escaped(out, reinterpret_cast<const char*>(n->bytes), len);
+}
+
+void render_item_value(const proto_node* n, std::string& out)
+{
+    const header_field_info* h = n->hfi;
+    if (!h)
+        return;
+    switch (h->type) {
+    case FT_NONE:
+    case FT_PROTOCOL:
+        return;
+    case FT_BOOLEAN:
+        out += n->value ? "True" : "False";
+        return;
+    case FT_ETHER:
+        append_ether(out, n->bytes, n->bytes_len);
+        return;
+    case FT_BYTES:
+        append_hex_bytes(out, n->bytes, n->bytes_len);
+        return;
+    case FT_STRING:
+    case FT_STRINGZ:
+        append_string_value(out, n);
+        return;
+    default:
+        append_number(out, h, n);
+        return;
+    }
+}
+
+void render_item_text(const proto_node* n, std::string& out)
+{
+    const header_field_info* h = n->hfi;
+    if (n->text) {
+        append_escaped(out, n->text, std::strlen(n->text));
+    } else if (h) {
+        switch (h->type) {
+        case FT_PROTOCOL:
+        case FT_NONE:
+            out += h->name;
+            break;
+        case FT_BOOLEAN:
+            out += h->name;
+            out += ": ";
+            out += n->value ? "True" : "False";
+            break;
+        case FT_BYTES:
+            out += h->name;
+            out += ": ";
+            if (n->bytes_len == 0)
+                out += "<none>";
+            else
+                append_hex_bytes(out, n->bytes, n->bytes_len);
+            break;
+        case FT_ETHER:
+        case FT_STRING:
+        case FT_STRINGZ:
+            out += h->name;
+            out += ": ";
+            render_item_value(n, out);
+            break;
+        default: {
+            out += h->name;
+            out += ": ";
+            const value_string* vs = static_cast<const value_string*>(h->strings);
+            if (vs) {
+                const char* row = find_row(guint32(n->value), vs);
+                if (row)
+                    append_latin1(out, row);
+                else
+                    out += "Unknown";
+                out += " (";
+                append_number(out, h, n);
+                out += ")";
+            } else {
+                append_number(out, h, n);
+            }
+            break;
+        }
+        }
+    }
+    if (n->appended)
+        append_escaped(out, n->appended, std::strlen(n->appended));
+}
+
+void render_item_bits(const proto_node* n, std::string& out)
+{
+    if (!item_is_masked(n))
+        return;
+    unsigned bits = field_bits(n->hfi, n);
+    uint32_t mask = n->hfi->bitmask;
+    // The raw bits of the item: the value shifted back into place.
+    uint32_t shifted = uint32_t(n->value) << __builtin_ctz(mask);
+    if (n->hfi->type == FT_BOOLEAN)
+        shifted = n->value ? mask : 0;
+    for (unsigned i = 0; i < bits; ++i) {
+        unsigned bit = bits - 1 - i;
+        if (i && i % 4 == 0)
+            out.push_back(' ');
+        if (bit < 32 && (mask >> bit) & 1)
+            out.push_back((shifted >> bit) & 1 ? '1' : '0');
+        else
+            out.push_back('.');
+    }
+}
+
+} // namespace btd

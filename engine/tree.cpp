@@ -1,0 +1,291 @@
+// The protocol tree.  Items that carry a value read from the packet check
+// their bytes whether or not a tree is built; items that only label a range
+// are cut to the bytes present and never fail.  Nothing is formatted when no
+// tree is built.
+#include "engine/context.h"
+
+#include <cstdio>
+#include <cstring>
+
+using btd::g_ctx;
+
+namespace btd {
+
+char* arena_vformat(Arena& a, const char* fmt, va_list ap)
+{
+    char small[512];
+    va_list ap2;
+    va_copy(ap2, ap);
+    int n = std::vsnprintf(small, sizeof small, fmt, ap);
+    if (n < 0) {
+        va_end(ap2);
+        return a.strdup("", 0);
+    }
+    if (size_t(n) < sizeof small) {
+        va_end(ap2);
+        return a.strdup(small, size_t(n));
+    }
+    char* out = static_cast<char*>(a.alloc(size_t(n) + 1, 1));
+    std::vsnprintf(out, size_t(n) + 1, fmt, ap2);
+    va_end(ap2);
+    return out;
+}
+
+char* arena_format(Arena& a, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    char* s = arena_vformat(a, fmt, ap);
+    va_end(ap);
+    return s;
+}
+
+} // namespace btd
+
+namespace {
+
+unsigned type_width_bytes(enum ftenum t)
+{
+    switch (t) {
+    case FT_UINT8:
+    case FT_INT8:
+        return 1;
+    case FT_UINT16:
+    case FT_INT16:
+        return 2;
+    case FT_UINT24:
+    case FT_INT24:
+        return 3;
+    case FT_UINT32:
+    case FT_INT32:
+    case FT_BOOLEAN:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool is_integer(enum ftenum t)
+{
+    return t >= FT_BOOLEAN && t <= FT_INT32;
+}
+
+bool is_signed(enum ftenum t)
+{
+    return t >= FT_INT8 && t <= FT_INT32;
+}
+
+bool is_label(enum ftenum t)
+{
+    return t == FT_NONE || t == FT_PROTOCOL;
+}
+
+// Cuts a labelling range to the bytes present.
+void cut_range(const tvbuff_t* tvb, gint& start, gint& length)
+{
+    if (start < 0)
+        start = 0;
+    if (start > tvb->length)
+        start = tvb->length;
+    gint rest = tvb->length - start;
+    if (length < 0 || length > rest)
+        length = rest;
+}
+
+// A value range: -1 takes the captured rest; anything else must be present.
+gint value_length(const tvbuff_t* tvb, gint start, gint length)
+{
+    if (length == -1) {
+        tvb_ensure_bytes(tvb, start, 0);
+        return tvb->length - start;
+    }
+    tvb_ensure_bytes(tvb, start, length);
+    return length;
+}
+
+proto_node* new_node(proto_tree* tree, const header_field_info* hfi, const tvbuff_t* tvb, gint start, gint length)
+{
+    proto_node* n = g_ctx->arena.make<proto_node>();
+    n->hfi = hfi;
+    if (tvb) {
+        n->ds = tvb->ds_index;
+        n->start = tvb->ds_offset + start;
+        n->avail = tvb->length - start;
+    }
+    n->length = length;
+    if (tree->last_child)
+        tree->last_child->next = n;
+    else
+        tree->first_child = n;
+    tree->last_child = n;
+    return n;
+}
+
+const header_field_info* checked_field(int hfindex)
+{
+    const header_field_info* hfi = btd::field_info(hfindex);
+    if (!hfi) {
+        // A decoder that adds a field it never registered: treat as malformed.
+        throw btd::BoundsError{btd::Status::Malformed, g_ctx ? g_ctx->current_proto : -1};
+    }
+    return hfi;
+}
+
+int64_t apply_mask(const header_field_info* hfi, uint32_t raw)
+{
+    uint32_t mask = hfi->bitmask;
+    unsigned width_bits = type_width_bytes(hfi->type) * 8;
+    if (hfi->type == FT_BOOLEAN)
+        return (mask ? (raw & mask) : raw) != 0;
+    if (mask) {
+        raw &= mask;
+        raw >>= __builtin_ctz(mask);
+        uint32_t m = mask >> __builtin_ctz(mask);
+        width_bits = 32 - __builtin_clz(m);
+    }
+    if (is_signed(hfi->type) && width_bits < 32) {
+        uint32_t sign = 1u << (width_bits - 1);
+        if (raw & sign)
+            return int64_t(int32_t(raw | ~((sign << 1) - 1)));
+        return int64_t(raw);
+    }
+    if (is_signed(hfi->type))
+        return int64_t(int32_t(raw));
+    return int64_t(raw);
+}
+
+uint32_t read_uint(const tvbuff_t* tvb, gint start, unsigned n, bool little_endian)
+{
+    uint32_t v = 0;
+    const guint8* p = tvb->data + start;
+    if (little_endian) {
+        for (unsigned i = n; i-- > 0;)
+            v = (v << 8) | p[i];
+    } else {
+        for (unsigned i = 0; i < n; ++i)
+            v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+} // namespace
+
+proto_item* proto_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
+                                gboolean little_endian)
+{
+    const header_field_info* hfi = checked_field(hfindex);
+    if (is_label(hfi->type)) {
+        if (!tree)
+            return nullptr;
+        cut_range(tvb, start, length);
+        return new_node(tree, hfi, tvb, start, length);
+    }
+    gint n = value_length(tvb, start, length);
+    if (!tree)
+        return nullptr;
+    proto_node* node = new_node(tree, hfi, tvb, start, n);
+    if (is_integer(hfi->type)) {
+        unsigned w = type_width_bytes(hfi->type);
+        unsigned take = unsigned(n) < w ? unsigned(n) : w;
+        node->value = apply_mask(hfi, read_uint(tvb, start, take, little_endian));
+    } else {
+        node->bytes = tvb->data + start;
+        node->bytes_len = n;
+    }
+    return node;
+}
+
+proto_item* proto_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gint length, const char* format, ...)
+{
+    if (!tree)
+        return nullptr;
+    cut_range(tvb, start, length);
+    proto_node* n = new_node(tree, nullptr, tvb, start, length);
+    va_list ap;
+    va_start(ap, format);
+    n->text = btd::arena_vformat(g_ctx->arena, format, ap);
+    va_end(ap);
+    return n;
+}
+
+proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
+                                       const char* format, ...)
+{
+    const header_field_info* hfi = checked_field(hfindex);
+    if (!tree)
+        return nullptr;
+    cut_range(tvb, start, length);
+    proto_node* n = new_node(tree, hfi, tvb, start, length);
+    va_list ap;
+    va_start(ap, format);
+    n->text = btd::arena_vformat(g_ctx->arena, format, ap);
+    va_end(ap);
+    return n;
+}
+
+proto_item* proto_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length, guint32 value)
+{
+    const header_field_info* hfi = checked_field(hfindex);
+    if (!tree)
+        return nullptr;
+    cut_range(tvb, start, length);
+    proto_node* n = new_node(tree, hfi, tvb, start, length);
+    n->value = apply_mask(hfi, value);
+    return n;
+}
+
+proto_item* proto_tree_add_bytes(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
+                                 const guint8* start_ptr)
+{
+    const header_field_info* hfi = checked_field(hfindex);
+    if (!tree)
+        return nullptr;
+    gint given = length < 0 ? 0 : length;
+    cut_range(tvb, start, length);
+    proto_node* n = new_node(tree, hfi, tvb, start, length);
+    // The bytes may live in the caller's memory: keep a copy.
+    guint8* copy = static_cast<guint8*>(g_ctx->arena.alloc(size_t(given) + 1, 1));
+    if (given && start_ptr)
+        std::memcpy(copy, start_ptr, size_t(given));
+    n->bytes = copy;
+    n->bytes_len = start_ptr ? given : 0;
+    return n;
+}
+
+proto_tree* proto_item_add_subtree(proto_item* item, gint ett)
+{
+    if (!item)
+        return nullptr;
+    item->ett = ett;
+    return item;
+}
+
+void proto_item_append_text(proto_item* item, const char* format, ...)
+{
+    if (!item)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    char* more = btd::arena_vformat(g_ctx->arena, format, ap);
+    va_end(ap);
+    if (!item->appended) {
+        item->appended = more;
+        return;
+    }
+    size_t a = std::strlen(item->appended), b = std::strlen(more);
+    char* joined = static_cast<char*>(g_ctx->arena.alloc(a + b + 1, 1));
+    std::memcpy(joined, item->appended, a);
+    std::memcpy(joined + a, more, b + 1);
+    item->appended = joined;
+}
+
+void proto_item_set_len(proto_item* item, gint length)
+{
+    if (!item)
+        return;
+    if (length < 0)
+        length = 0;
+    if (length > item->avail)
+        length = item->avail;
+    item->length = length;
+}

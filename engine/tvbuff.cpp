@@ -1,0 +1,121 @@
+// Packet buffers: views over the frame's bytes and buffers decoders make.
+#include "engine/context.h"
+
+#include <cstring>
+
+using btd::g_ctx;
+
+void tvb_bounds_fail(const tvbuff_t* tvb, gint offset, gint length)
+{
+    btd::Status kind = btd::Status::Malformed;
+    if (offset >= 0 && length >= 0) {
+        int64_t end = int64_t(offset) + int64_t(length);
+        if (end <= tvb->reported_length)
+            kind = btd::Status::Truncated;
+    }
+    throw btd::BoundsError{kind, g_ctx ? g_ctx->current_proto : -1};
+}
+
+guint tvb_length(tvbuff_t* tvb)
+{
+    return guint(tvb->length);
+}
+
+guint tvb_reported_length(tvbuff_t* tvb)
+{
+    return guint(tvb->reported_length);
+}
+
+gint tvb_length_remaining(tvbuff_t* tvb, gint offset)
+{
+    tvb_ensure_bytes(tvb, offset, 0);
+    return tvb->length - offset;
+}
+
+// Resolves a length of -1 to the captured rest and checks the range.
+static gint checked_length(const tvbuff_t* tvb, gint offset, gint length)
+{
+    if (length == -1) {
+        tvb_ensure_bytes(tvb, offset, 0);
+        return tvb->length - offset;
+    }
+    tvb_ensure_bytes(tvb, offset, length);
+    return length;
+}
+
+const guint8* tvb_get_ptr(tvbuff_t* tvb, gint offset, gint length)
+{
+    checked_length(tvb, offset, length);
+    return tvb->data + offset;
+}
+
+void* tvb_memcpy(tvbuff_t* tvb, void* target, gint offset, gint length)
+{
+    gint n = checked_length(tvb, offset, length);
+    if (n > 0)
+        std::memcpy(target, tvb->data + offset, size_t(n));
+    return target;
+}
+
+const gchar* tvb_bytes_to_str(tvbuff_t* tvb, gint offset, gint length)
+{
+    static const char digits[] = "0123456789abcdef";
+    gint n = checked_length(tvb, offset, length);
+    char* out = static_cast<char*>(g_ctx->arena.alloc(size_t(n) * 2 + 1, 1));
+    for (gint i = 0; i < n; ++i) {
+        out[2 * i] = digits[tvb->data[offset + i] >> 4];
+        out[2 * i + 1] = digits[tvb->data[offset + i] & 15];
+    }
+    out[2 * n] = '\0';
+    return out;
+}
+
+tvbuff_t* tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint reported_length)
+{
+    gint captured = checked_length(tvb, offset, length);
+    gint reported;
+    if (reported_length == -1) {
+        reported = tvb->reported_length - offset;
+        if (reported < captured)
+            reported = captured;
+    } else if (reported_length < -1) {
+        tvb_bounds_fail(tvb, offset, reported_length);
+    } else {
+        reported = reported_length;
+        if (captured > reported)
+            captured = reported; // bytes past the reported length are not part of the view
+    }
+    tvbuff_t* sub = g_ctx->arena.make<tvbuff_t>();
+    sub->data = tvb->data + offset;
+    sub->length = captured;
+    sub->reported_length = reported;
+    sub->ds_index = tvb->ds_index;
+    sub->ds_offset = tvb->ds_offset + offset;
+    sub->real_parent = tvb;
+    return sub;
+}
+
+tvbuff_t* tvb_new_real_data(const guint8* data, guint length, gint reported_length)
+{
+    tvbuff_t* t = g_ctx->arena.make<tvbuff_t>();
+    t->data = data;
+    t->length = gint(length);
+    t->reported_length = reported_length < gint(length) ? gint(length) : reported_length;
+    t->ds_index = -1;
+    t->ds_offset = 0;
+    return t;
+}
+
+void tvb_set_child_real_data_tvbuff(tvbuff_t* parent, tvbuff_t* child)
+{
+    // Every buffer made while decoding a frame is released when the frame's
+    // decoding ends; remembering the parent is all that is left to do.
+    child->real_parent = parent;
+}
+
+void tvb_set_free_cb(tvbuff_t* tvb, tvb_free_cb_t func)
+{
+    if (!tvb->free_cb && func)
+        g_ctx->owned.push_back(tvb);
+    tvb->free_cb = func;
+}

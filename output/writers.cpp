@@ -1,0 +1,413 @@
+// Summary lines, detail trees, hex dumps, JSON and field columns.
+#include "output/writers.h"
+
+#include <cstring>
+
+namespace btd {
+
+namespace {
+
+constexpr size_t kFlushAt = 1 << 16;
+
+void append_uint(std::string& out, uint64_t v)
+{
+    char buf[24];
+    int n = std::snprintf(buf, sizeof buf, "%llu", (unsigned long long)v);
+    out.append(buf, size_t(n));
+}
+
+void append_int(std::string& out, int64_t v)
+{
+    char buf[24];
+    int n = std::snprintf(buf, sizeof buf, "%lld", (long long)v);
+    out.append(buf, size_t(n));
+}
+
+void append_time(std::string& out, double t)
+{
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%.6f", t);
+    out.append(buf, size_t(n));
+}
+
+void tree_lines(std::string& out, const proto_node* n, int depth, std::string& scratch)
+{
+    for (; n; n = n->next) {
+        out.append(size_t(depth) * 4, ' ');
+        if (item_is_masked(n)) {
+            render_item_bits(n, out);
+            out += " = ";
+        }
+        render_item_text(n, out);
+        out.push_back('\n');
+        if (n->first_child)
+            tree_lines(out, n->first_child, depth + 1, scratch);
+    }
+}
+
+bool is_number(const header_field_info* h)
+{
+    return h && h->type >= FT_UINT8 && h->type <= FT_INT32;
+}
+
+void json_items(std::string& out, const proto_node* n, std::string& scratch, bool pretty, int depth)
+{
+    bool first = true;
+    for (; n; n = n->next) {
+        if (!first)
+            out.push_back(',');
+        first = false;
+        if (pretty) {
+            out.push_back('\n');
+            out.append(size_t(depth) * 2, ' ');
+        }
+        out += "{\"text\":";
+        scratch.clear();
+        render_item_text(n, scratch);
+        append_json_string(out, scratch);
+        if (item_is_masked(n)) {
+            scratch.clear();
+            render_item_bits(n, scratch);
+            out += ",\"bits\":";
+            append_json_string(out, scratch);
+        }
+        const header_field_info* h = n->hfi;
+        out += ",\"field\":";
+        if (h)
+            append_json_string(out, h->abbrev);
+        else
+            out += "null";
+        out += ",\"value\":";
+        if (!h || h->type == FT_NONE || h->type == FT_PROTOCOL || n->text) {
+            out += "null";
+        } else if (h->type == FT_BOOLEAN) {
+            out += n->value ? "true" : "false";
+        } else if (is_number(h)) {
+            append_int(out, n->value);
+        } else {
+            scratch.clear();
+            render_item_value(n, scratch);
+            append_json_string(out, scratch);
+        }
+        out += ",\"offset\":";
+        append_int(out, n->start);
+        out += ",\"length\":";
+        append_int(out, n->length);
+        out += ",\"source\":";
+        if (n->ds >= 0)
+            append_int(out, n->ds);
+        else
+            out += "null";
+        out += ",\"children\":[";
+        if (n->first_child) {
+            json_items(out, n->first_child, scratch, pretty, depth + 1);
+            if (pretty) {
+                out.push_back('\n');
+                out.append(size_t(depth) * 2, ' ');
+            }
+        }
+        out += "]}";
+    }
+}
+
+} // namespace
+
+void append_json_string(std::string& out, std::string_view s)
+{
+    static const char digits[] = "0123456789abcdef";
+    out.push_back('"');
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out.push_back(digits[c >> 4]);
+                out.push_back(digits[c & 15]);
+            } else {
+                out.push_back(char(c));
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+void append_hex_dump(std::string& out, const guint8* data, size_t len)
+{
+    static const char digits[] = "0123456789abcdef";
+    for (size_t off = 0; off < len; off += 16) {
+        char head[16];
+        int n = std::snprintf(head, sizeof head, "%04zx  ", off);
+        out.append(head, size_t(n));
+        for (size_t i = 0; i < 16; ++i) {
+            if (i == 8)
+                out.push_back(' ');
+            if (off + i < len) {
+                out.push_back(digits[data[off + i] >> 4]);
+                out.push_back(digits[data[off + i] & 15]);
+                out.push_back(' ');
+            } else {
+                out += "   ";
+            }
+        }
+        out.push_back(' ');
+        for (size_t i = 0; i < 16 && off + i < len; ++i) {
+            unsigned char c = data[off + i];
+            out.push_back(c >= 0x20 && c < 0x7F ? char(c) : '.');
+        }
+        out.push_back('\n');
+    }
+}
+
+Writer::Writer(std::FILE* out, const OutputOptions& opts) : out_(out), opts_(opts) {}
+
+bool Writer::prepare(std::string& err)
+{
+    if (opts_.format != Format::Fields)
+        return true;
+    column_of_field_.assign(size_t(field_count()), {});
+    special_.clear();
+    for (size_t col = 0; col < opts_.fields.size(); ++col) {
+        const std::string& name = opts_.fields[col];
+        int kind = 0;
+        if (name == "frame.number")
+            kind = 1;
+        else if (name == "frame.time_relative")
+            kind = 2;
+        else if (name == "col.protocol")
+            kind = 3;
+        else if (name == "col.info")
+            kind = 4;
+        special_.push_back(kind);
+        if (kind)
+            continue;
+        auto ids = fields_named(name);
+        if (ids.empty()) {
+            err = "unknown field \"" + name + "\" given to -e";
+            return false;
+        }
+        for (int id : ids)
+            column_of_field_[size_t(id)].push_back(int(col));
+    }
+    return true;
+}
+
+bool Writer::needs_tree() const
+{
+    switch (opts_.format) {
+    case Format::Text:
+        return opts_.detail;
+    case Format::Json:
+    case Format::Ndjson:
+        return true;
+    case Format::Fields:
+        for (int k : special_)
+            if (k == 0)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+void Writer::flush_line()
+{
+    if (buf_.size() >= kFlushAt) {
+        std::fwrite(buf_.data(), 1, buf_.size(), out_);
+        buf_.clear();
+    }
+}
+
+void Writer::begin()
+{
+    if (opts_.format == Format::Json)
+        buf_ += "[";
+    if (opts_.format == Format::Fields && opts_.fields_header) {
+        for (size_t i = 0; i < opts_.fields.size(); ++i) {
+            if (i)
+                buf_.push_back('\t');
+            buf_ += opts_.fields[i];
+        }
+        buf_.push_back('\n');
+    }
+}
+
+void Writer::end()
+{
+    if (opts_.format == Format::Json)
+        buf_ += first_ ? "]\n" : "\n]\n";
+    std::fwrite(buf_.data(), 1, buf_.size(), out_);
+    buf_.clear();
+    std::fflush(out_);
+}
+
+void Writer::frame(const FrameView& f)
+{
+    switch (opts_.format) {
+    case Format::Text:
+        text_frame(f);
+        break;
+    case Format::Json:
+        if (!first_)
+            buf_.push_back(',');
+        buf_.push_back('\n');
+        json_frame(f, true);
+        break;
+    case Format::Ndjson:
+        json_frame(f, false);
+        buf_.push_back('\n');
+        break;
+    case Format::Fields:
+        fields_frame(f);
+        break;
+    }
+    first_ = false;
+    flush_line();
+}
+
+void Writer::text_frame(const FrameView& f)
+{
+    char head[64];
+    int n = std::snprintf(head, sizeof head, "%6u %12.6f ", f.number, f.time);
+    buf_.append(head, size_t(n));
+    size_t before = buf_.size();
+    append_escaped(buf_, f.protocol);
+    size_t width = buf_.size() - before;
+    if (width < 8)
+        buf_.append(8 - width, ' ');
+    n = std::snprintf(head, sizeof head, " %6u ", f.captured);
+    buf_.append(head, size_t(n));
+    append_escaped(buf_, f.info);
+    buf_.push_back('\n');
+    if (opts_.detail && f.tree) {
+        std::string scratch;
+        tree_lines(buf_, f.tree->first_child, 0, scratch);
+    }
+    if (opts_.hex) {
+        for (const auto& s : f.sources) {
+            buf_ += s.name;
+            n = std::snprintf(head, sizeof head, " (%d bytes):\n", s.tvb->length);
+            buf_.append(head, size_t(n));
+            append_hex_dump(buf_, s.tvb->data, size_t(s.tvb->length));
+        }
+    }
+    if (opts_.detail || opts_.hex)
+        buf_.push_back('\n');
+}
+
+void Writer::json_frame(const FrameView& f, bool pretty)
+{
+    std::string scratch;
+    buf_ += "{\"frame\":";
+    append_uint(buf_, f.number);
+    buf_ += ",\"time\":";
+    append_time(buf_, f.time);
+    buf_ += ",\"length\":";
+    append_uint(buf_, f.length);
+    buf_ += ",\"captured\":";
+    append_uint(buf_, f.captured);
+    buf_ += ",\"protocol\":";
+    scratch.clear();
+    append_escaped(scratch, f.protocol);
+    append_json_string(buf_, scratch);
+    buf_ += ",\"info\":";
+    scratch.clear();
+    append_escaped(scratch, f.info);
+    append_json_string(buf_, scratch);
+    buf_ += ",\"status\":\"";
+    buf_ += status_name(f.status);
+    buf_ += "\",\"sources\":[";
+    for (size_t i = 0; i < f.sources.size(); ++i) {
+        const auto& s = f.sources[i];
+        if (i)
+            buf_.push_back(',');
+        buf_ += "{\"name\":";
+        append_json_string(buf_, s.name);
+        buf_ += ",\"length\":";
+        append_int(buf_, s.tvb->length);
+        if (opts_.hex) {
+            static const char digits[] = "0123456789abcdef";
+            buf_ += ",\"bytes\":\"";
+            for (gint k = 0; k < s.tvb->length; ++k) {
+                buf_.push_back(digits[s.tvb->data[k] >> 4]);
+                buf_.push_back(digits[s.tvb->data[k] & 15]);
+            }
+            buf_.push_back('"');
+        }
+        buf_.push_back('}');
+    }
+    buf_ += "],\"tree\":[";
+    if (f.tree && f.tree->first_child) {
+        json_items(buf_, f.tree->first_child, scratch, pretty, 1);
+        if (pretty)
+            buf_.push_back('\n');
+    }
+    buf_ += "]}";
+}
+
+namespace {
+
+void collect_fields(const proto_node* n, const std::vector<std::vector<int>>& cols, std::vector<std::string>& out,
+                    std::vector<int>& counts)
+{
+    for (; n; n = n->next) {
+        if (n->hfi && size_t(n->hfi->id) < cols.size()) {
+            for (int c : cols[size_t(n->hfi->id)]) {
+                if (counts[size_t(c)]++)
+                    out[size_t(c)].push_back(',');
+                render_item_value(n, out[size_t(c)]);
+            }
+        }
+        if (n->first_child)
+            collect_fields(n->first_child, cols, out, counts);
+    }
+}
+
+} // namespace
+
+void Writer::fields_frame(const FrameView& f)
+{
+    size_t ncol = opts_.fields.size();
+    std::vector<std::string> values(ncol);
+    std::vector<int> counts(ncol, 0);
+    if (f.tree)
+        collect_fields(f.tree->first_child, column_of_field_, values, counts);
+    for (size_t c = 0; c < ncol; ++c) {
+        if (c)
+            buf_.push_back('\t');
+        switch (special_[c]) {
+        case 1:
+            append_uint(buf_, f.number);
+            break;
+        case 2:
+            append_time(buf_, f.time);
+            break;
+        case 3:
+            append_escaped(buf_, f.protocol);
+            break;
+        case 4:
+            append_escaped(buf_, f.info);
+            break;
+        default:
+            // Values may hold tabs from packet text only as \x09, so columns stay apart.
+            buf_ += values[c];
+        }
+    }
+    buf_.push_back('\n');
+}
+
+} // namespace btd

@@ -1,0 +1,387 @@
+// The host as decoders see it: bounds, rendering of every field type,
+// coordinates of items in sub-views and new data sources, init routines,
+// per-frame data over two passes, escaping of packet text.
+#include "tests/support/harness.h"
+
+#include "host/packet.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace btd::test;
+
+namespace {
+
+std::function<void(tvbuff_t*, packet_info*, proto_tree*)> g_body;
+
+int proto_hosttest = -1;
+int hf_u8 = -1, hf_u8_hex = -1, hf_u16_hex = -1, hf_u16_dec_vals = -1, hf_u16_hex_vals = -1;
+int hf_u16_mask_hi = -1, hf_u16_mask_lo = -1, hf_u24 = -1, hf_u32 = -1, hf_i8 = -1, hf_i24_hex = -1;
+int hf_bool = -1, hf_bool_w1 = -1, hf_ether = -1, hf_bytes = -1, hf_stringz = -1, hf_none = -1;
+int hf_u8_mask_vals = -1;
+gint ett_hosttest = -1;
+
+const value_string test_vals[] = {{1, "One"}, {5, "Five"}, {0x1234, "Big"}, {2, "\xB5-law"}, {0, nullptr}};
+
+hf_register_info hf[] = {
+    {&hf_u8, {"U8", "hosttest.u8", FT_UINT8, BASE_DEC, nullptr, 0, "", HFILL}},
+    {&hf_u8_hex, {"U8 hex", "hosttest.u8_hex", FT_UINT8, BASE_HEX, nullptr, 0, "", HFILL}},
+    {&hf_u16_hex, {"U16 hex", "hosttest.u16_hex", FT_UINT16, BASE_HEX, nullptr, 0, "", HFILL}},
+    {&hf_u16_dec_vals, {"U16 vals", "hosttest.u16_vals", FT_UINT16, BASE_DEC, VALS(test_vals), 0, "", HFILL}},
+    {&hf_u16_hex_vals, {"U16 hex vals", "hosttest.u16_hex_vals", FT_UINT16, BASE_HEX, VALS(test_vals), 0, "", HFILL}},
+    {&hf_u16_mask_hi, {"ogf", "hosttest.ogf", FT_UINT16, BASE_HEX, VALS(test_vals), 0xFC00, "", HFILL}},
+    {&hf_u16_mask_lo, {"ocf", "hosttest.ocf", FT_UINT16, BASE_HEX, nullptr, 0x03FF, "", HFILL}},
+    {&hf_u24, {"U24", "hosttest.u24", FT_UINT24, BASE_HEX, nullptr, 0, "", HFILL}},
+    {&hf_u32, {"U32", "hosttest.u32", FT_UINT32, BASE_DEC, nullptr, 0, "", HFILL}},
+    {&hf_i8, {"I8", "hosttest.i8", FT_INT8, BASE_DEC, nullptr, 0, "", HFILL}},
+    {&hf_i24_hex, {"I24", "hosttest.i24", FT_INT24, BASE_HEX, nullptr, 0, "", HFILL}},
+    {&hf_bool, {"Flag", "hosttest.flag", FT_BOOLEAN, 8, nullptr, 0x04, "", HFILL}},
+    {&hf_bool_w1, {"Continuation", "hosttest.cont", FT_BOOLEAN, 1, nullptr, 0x0001, "", HFILL}},
+    {&hf_ether, {"Address", "hosttest.addr", FT_ETHER, BASE_NONE, nullptr, 0, "", HFILL}},
+    {&hf_bytes, {"Bytes", "hosttest.bytes", FT_BYTES, BASE_HEX, nullptr, 0, "", HFILL}},
+    {&hf_stringz, {"Name", "hosttest.name", FT_STRINGZ, BASE_NONE, nullptr, 0, "", HFILL}},
+    {&hf_none, {"Label", "hosttest.label", FT_NONE, BASE_NONE, nullptr, 0, "", HFILL}},
+    {&hf_u8_mask_vals, {"Dir", "hosttest.dir", FT_UINT8, BASE_DEC, VALS(test_vals), 0x80, "", HFILL}},
+};
+
+void dissect_hosttest(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    g_body(tvb, pinfo, tree);
+}
+
+int g_init_calls = 0;
+void count_init()
+{
+    ++g_init_calls;
+}
+
+// Registers the test protocol once (after the plug-in, as a second plug-in would).
+void ensure_test_protocol()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Capture warm; // registers host and plug-in first
+    proto_hosttest = proto_register_protocol("Host Test Protocol", "HOSTTEST", "hosttest");
+    register_dissector("hosttest", dissect_hosttest, proto_hosttest);
+    proto_register_field_array(proto_hosttest, hf, int(array_length(hf)));
+    static gint* ett[] = {&ett_hosttest};
+    proto_register_subtree_array(ett, 1);
+    register_init_routine(count_init);
+}
+
+Decoded run(const std::string& hex_bytes, std::function<void(tvbuff_t*, packet_info*, proto_tree*)> body,
+            bool tree = true)
+{
+    ensure_test_protocol();
+    g_body = std::move(body);
+    Capture c;
+    return c.call("hosttest", hex_bytes, 1, tree);
+}
+
+// The last item of a frame (the one a case added).
+const Item& last(const Decoded& d)
+{
+    return d.items.back();
+}
+
+} // namespace
+
+TEST(HostBounds, ReadPastCapturedIsTruncatedPastReportedIsMalformed)
+{
+    ensure_test_protocol();
+    // A reported length beyond the captured bytes, as a snap length leaves it.
+    g_body = [](tvbuff_t* tvb, packet_info*, proto_tree* tree) {
+        tvbuff_t* sub = tvb_new_subset(tvb, 0, 2, 4);
+        proto_tree_add_item(tree, hf_u8, sub, 0, 1, FALSE);
+        tvb_get_guint8(sub, 2); // within the reported 4
+    };
+    Capture c;
+    Decoded d = c.call("hosttest", "01 02 03");
+    EXPECT_EQ(d.status, "truncated");
+    EXPECT_NE(d.find("hosttest.u8"), nullptr) << "items added before the failure stay";
+    EXPECT_EQ(d.items.back().text, "[Packet size limited during capture: HOSTTEST]");
+
+    g_body = [](tvbuff_t* tvb, packet_info*, proto_tree*) { tvb_get_letohs(tvb, 2); };
+    d = c.call("hosttest", "01 02 03");
+    EXPECT_EQ(d.status, "malformed");
+    EXPECT_EQ(d.items.back().text, "[Malformed Packet: HOSTTEST]");
+    EXPECT_EQ(d.items.back().depth, 0);
+}
+
+TEST(HostBounds, EveryAccessorAndValueItemChecksItsBytes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(tvbuff_t*, proto_tree*)> op;
+    };
+    const Case cases[] = {
+        {"guint8 at end", [](tvbuff_t* t, proto_tree*) { tvb_get_guint8(t, 3); }},
+        {"letohs over end", [](tvbuff_t* t, proto_tree*) { tvb_get_letohs(t, 2); }},
+        {"ntohl over end", [](tvbuff_t* t, proto_tree*) { tvb_get_ntohl(t, 0); }},
+        {"ptr", [](tvbuff_t* t, proto_tree*) { tvb_get_ptr(t, 1, 3); }},
+        {"memcpy", [](tvbuff_t* t, proto_tree*) {
+             guint8 b[8];
+             tvb_memcpy(t, b, 0, 4);
+         }},
+        {"bytes_to_str", [](tvbuff_t* t, proto_tree*) { tvb_bytes_to_str(t, 2, 2); }},
+        {"subset past end", [](tvbuff_t* t, proto_tree*) { tvb_new_subset(t, 4, -1, -1); }},
+        {"subset too long", [](tvbuff_t* t, proto_tree*) { tvb_new_subset(t, 1, 3, 3); }},
+        {"length_remaining past end", [](tvbuff_t* t, proto_tree*) { tvb_length_remaining(t, 4); }},
+        {"negative offset", [](tvbuff_t* t, proto_tree*) { tvb_get_guint8(t, -1); }},
+        {"uint16 item", [](tvbuff_t* t, proto_tree* tr) { proto_tree_add_item(tr, hf_u16_hex, t, 2, 2, TRUE); }},
+        {"ether item", [](tvbuff_t* t, proto_tree* tr) { proto_tree_add_item(tr, hf_ether, t, 0, 6, FALSE); }},
+        {"stringz item", [](tvbuff_t* t, proto_tree* tr) { proto_tree_add_item(tr, hf_stringz, t, 0, 248, FALSE); }},
+        {"bytes item", [](tvbuff_t* t, proto_tree* tr) { proto_tree_add_item(tr, hf_bytes, t, 3, 2, FALSE); }},
+    };
+    for (bool tree : {true, false}) {
+        for (const auto& c : cases) {
+            Decoded d = run("01 02 03", [&](tvbuff_t* t, packet_info*, proto_tree* tr) { c.op(t, tr); }, tree);
+            EXPECT_EQ(d.status, "malformed") << c.what << (tree ? " with a tree" : " without a tree");
+        }
+    }
+}
+
+TEST(HostBounds, ZeroLengthAtEndIsFineAndLabelsAreCut)
+{
+    Decoded d = run("01 02 03", [](tvbuff_t* t, packet_info*, proto_tree* tr) {
+        proto_tree_add_item(tr, hf_bytes, t, 3, 0, FALSE);       // zero length at the very end
+        tvb_new_subset(t, 3, -1, -1);                            // empty view at the end
+        proto_tree_add_item(tr, hf_none, t, 1, 10, FALSE);       // label longer than the data
+        proto_tree_add_text(tr, t, 5, 4, "beyond");              // label past the end
+        proto_item* pi = proto_tree_add_item(tr, proto_hosttest, t, 0, 2, FALSE);
+        proto_item_set_len(pi, 100);
+    });
+    EXPECT_EQ(d.status, "ok");
+    const Item* b = d.find("hosttest.bytes");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text, "Bytes: <none>");
+    EXPECT_EQ(d.find("hosttest.label")->length, 2);
+    EXPECT_EQ(d.with_text("beyond")->length, 0);
+    EXPECT_EQ(d.find("hosttest")->length, 3);
+}
+
+TEST(HostBounds, ColumnsAreTheSameWithAndWithoutATree)
+{
+    auto body = [](tvbuff_t* t, packet_info* pinfo, proto_tree* tr) {
+        col_set_str(pinfo->cinfo, COL_PROTOCOL, "HT");
+        col_add_str(pinfo->cinfo, COL_INFO, "start");
+        proto_tree_add_item(tr, hf_u8, t, 0, 1, FALSE);
+        col_append_fstr(pinfo->cinfo, COL_INFO, " %d", 7);
+        proto_tree_add_item(tr, hf_u32, t, 0, 4, FALSE); // fails: 3 bytes
+        col_append_str(pinfo->cinfo, COL_INFO, " never");
+    };
+    Decoded with = run("01 02 03", body, true);
+    Decoded without = run("01 02 03", body, false);
+    EXPECT_EQ(with.protocol, "HT");
+    EXPECT_EQ(with.info, "start 7 [Malformed Packet]");
+    EXPECT_EQ(with.protocol, without.protocol);
+    EXPECT_EQ(with.info, without.info);
+    EXPECT_EQ(with.status, without.status);
+    EXPECT_TRUE(without.items.empty());
+}
+
+TEST(HostRender, EveryTypeAndBase)
+{
+    struct Case {
+        int* hf;
+        const char* bytes;
+        gboolean little_endian;
+        const char* text;
+        const char* bits; // "" when not masked
+    };
+    const Case cases[] = {
+        {&hf_u8, "05", FALSE, "U8: 5", ""},
+        {&hf_u8_hex, "05", FALSE, "U8 hex: 0x05", ""},
+        {&hf_u16_hex, "34 12", TRUE, "U16 hex: 0x1234", ""},
+        {&hf_u16_hex, "12 34", FALSE, "U16 hex: 0x1234", ""},
+        {&hf_u16_dec_vals, "05 00", TRUE, "U16 vals: Five (5)", ""},
+        {&hf_u16_dec_vals, "07 00", TRUE, "U16 vals: Unknown (7)", ""},
+        {&hf_u16_hex_vals, "34 12", TRUE, "U16 hex vals: Big (0x1234)", ""},
+        {&hf_u16_hex_vals, "02 00", TRUE, "U16 hex vals: \xC2\xB5-law (0x0002)", ""},
+        {&hf_u16_mask_hi, "03 04", TRUE, "ogf: One (0x01)", "0000 01.. .... ...."},
+        {&hf_u16_mask_lo, "03 04", TRUE, "ocf: 0x003", ".... ..00 0000 0011"},
+        {&hf_u24, "01 02 03", TRUE, "U24: 0x030201", ""},
+        {&hf_u32, "ff ff ff ff", TRUE, "U32: 4294967295", ""},
+        {&hf_i8, "f6", FALSE, "I8: -10", ""},
+        {&hf_i24_hex, "0c 02 fa", TRUE, "I24: 0xfa020c", ""},
+        {&hf_bool, "04", FALSE, "Flag: True", ".... .1.."},
+        {&hf_bool, "fb", FALSE, "Flag: False", ".... .0.."},
+        {&hf_bool_w1, "01 00", TRUE, "Continuation: True", "1"},
+        {&hf_ether, "01 02 03 0a 0b 0c", FALSE, "Address: 01:02:03:0a:0b:0c", ""},
+        {&hf_bytes, "0a 0b 0c", FALSE, "Bytes: 0a0b0c", ""},
+        {&hf_stringz, "41 42 00 43", FALSE, "Name: AB", ""},
+        {&hf_none, "00", FALSE, "Label", ""},
+        {&hf_u8_mask_vals, "80", FALSE, "Dir: One (1)", "1... ...."},
+    };
+    for (const auto& c : cases) {
+        ensure_test_protocol();
+        Decoded d = run(c.bytes, [&](tvbuff_t* t, packet_info*, proto_tree* tr) {
+            proto_tree_add_item(tr, *c.hf, t, 0, -1, c.little_endian);
+        });
+        ASSERT_EQ(d.status, "ok") << c.text;
+        const Item& it = last(d);
+        EXPECT_EQ(it.text, c.text);
+        std::string want_line = *c.bits ? std::string(c.bits) + " = " + c.text : std::string(c.text);
+        EXPECT_EQ(it.line, want_line);
+    }
+}
+
+TEST(HostRender, TextItemsAppendedTextAndFormats)
+{
+    Decoded d = run("01 02", [](tvbuff_t* t, packet_info*, proto_tree* tr) {
+        proto_item* ti = proto_tree_add_item(tr, proto_hosttest, t, 0, -1, FALSE);
+        proto_item_append_text(ti, " (%s)", "General");
+        proto_item_append_text(ti, ", %d", 2);
+        proto_tree* st = proto_item_add_subtree(ti, ett_hosttest);
+        proto_tree_add_text(st, t, 0, 1, "Command #%d: ", 1);
+        proto_tree_add_none_format(st, hf_none, t, 1, 1, "Formatted %s", "label");
+        proto_tree_add_uint(st, hf_u8_hex, t, 1, 1, 0x2a);
+        guint8 local[2] = {0xde, 0xad};
+        proto_tree_add_bytes(st, hf_bytes, t, 0, 2, local);
+    });
+    const Item* top = d.find("hosttest");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text, "Host Test Protocol (General), 2");
+    auto kids = d.children(top);
+    ASSERT_EQ(kids.size(), 4u);
+    EXPECT_EQ(kids[0]->text, "Command #1: ");
+    EXPECT_EQ(kids[1]->text, "Formatted label");
+    EXPECT_EQ(kids[2]->text, "U8 hex: 0x2a");
+    EXPECT_EQ(kids[3]->text, "Bytes: dead");
+}
+
+TEST(HostRender, ValToStrFallbacks)
+{
+    EXPECT_STREQ(val_to_str(5, test_vals, "Unknown (0x%02x)"), "Five");
+    EXPECT_STREQ(val_to_str(9, test_vals, "Unknown (0x%02x)"), "Unknown (0x09)");
+    EXPECT_STREQ(val_to_str(9, test_vals, NULL), "");
+    EXPECT_STREQ(val_to_str(2, test_vals, NULL), "\xC2\xB5-law") << "Latin-1 table texts come out as UTF-8";
+    const guint8 mac[6] = {0, 0x1a, 0x2b, 0x3c, 0x4d, 0xff};
+    EXPECT_STREQ(ether_to_str(mac), "00:1a:2b:3c:4d:ff");
+}
+
+TEST(HostRender, PacketTextIsEscaped)
+{
+    struct Case {
+        const char* bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"41 1b 5b 32 4a 42 00", "Name: A\\x1b[2JB"},        // a terminal escape
+        {"c3 a9 74 c3 a9 00", "Name: \xC3\xA9t\xC3\xA9"},    // valid UTF-8 kept
+        {"41 ff 42 00", "Name: A\\xffB"},                     // invalid byte
+        {"c3 00", "Name: \\xc3"},                             // cut sequence
+        {"e0 80 80 00", "Name: \\xe0\\x80\\x80"},            // overlong
+        {"0a 0d 09 7f 00", "Name: \\x0a\\x0d\\x09\\x7f"},     // controls
+        {"c2 85 00", "Name: \\xc2\\x85"},                     // C1 control
+    };
+    for (const auto& c : cases) {
+        Decoded d = run(c.bytes, [](tvbuff_t* t, packet_info* pinfo, proto_tree* tr) {
+            proto_tree_add_item(tr, hf_stringz, t, 0, -1, FALSE);
+            col_add_str(pinfo->cinfo, COL_INFO, reinterpret_cast<const char*>(tvb_get_ptr(t, 0, -1)));
+        });
+        EXPECT_EQ(last(d).text, c.shown);
+        EXPECT_EQ(d.json.find('\x1b'), std::string::npos);
+        EXPECT_EQ(d.json.find('\x7f'), std::string::npos);
+    }
+}
+
+TEST(HostSources, OffsetsAreInTheDataSourceCoordinates)
+{
+    static guint8 rebuilt[4] = {9, 8, 7, 6};
+    Decoded d = run("00 01 02 03 04 05", [](tvbuff_t* t, packet_info* pinfo, proto_tree* tr) {
+        tvbuff_t* sub = tvb_new_subset(t, 2, -1, -1);
+        tvbuff_t* subsub = tvb_new_subset(sub, 1, 2, 2);
+        proto_tree_add_item(tr, hf_u8, subsub, 1, 1, FALSE); // byte 4 of the frame
+        tvbuff_t* n = tvb_new_real_data(rebuilt, 4, 4);
+        tvb_set_child_real_data_tvbuff(t, n);
+        add_new_data_source(pinfo, n, "Rebuilt");
+        tvbuff_t* nsub = tvb_new_subset(n, 2, -1, -1);
+        proto_tree_add_item(tr, hf_u8_hex, nsub, 1, 1, FALSE); // byte 3 of "Rebuilt"
+    });
+    ASSERT_EQ(d.sources.size(), 2u);
+    EXPECT_EQ(d.sources[0].name, "Frame");
+    EXPECT_EQ(d.sources[1].name, "Rebuilt");
+    EXPECT_EQ(d.sources[1].bytes, hex("09 08 07 06"));
+    const Item* a = d.find("hosttest.u8");
+    EXPECT_EQ(a->source, 0);
+    EXPECT_EQ(a->offset, 4);
+    EXPECT_EQ(a->text, "U8: 4");
+    const Item* b = d.find("hosttest.u8_hex");
+    EXPECT_EQ(b->source, 1);
+    EXPECT_EQ(b->offset, 3);
+    EXPECT_EQ(b->text, "U8 hex: 0x06");
+    EXPECT_NE(d.json.find("{\"name\":\"Rebuilt\",\"length\":4}"), std::string::npos);
+}
+
+TEST(HostSources, FreeRoutineRunsWhenTheFrameIsDone)
+{
+    static int freed = 0;
+    freed = 0;
+    Decoded d = run("00", [](tvbuff_t* t, packet_info* pinfo, proto_tree*) {
+        guint8* mem = static_cast<guint8*>(g_malloc(3));
+        tvbuff_t* n = tvb_new_real_data(mem, 3, 3);
+        tvb_set_free_cb(n, [](void* p) {
+            ++freed;
+            g_free(p);
+        });
+        tvb_set_child_real_data_tvbuff(t, n);
+        add_new_data_source(pinfo, n, "Owned");
+    });
+    EXPECT_EQ(freed, 1);
+}
+
+TEST(HostLifecycle, InitRoutinesRunBeforeEveryReading)
+{
+    ensure_test_protocol();
+    int before = g_init_calls;
+    {
+        Capture c;
+        EXPECT_EQ(g_init_calls, before + 1);
+        c.reread();
+        EXPECT_EQ(g_init_calls, before + 2);
+    }
+}
+
+TEST(HostLifecycle, PerFrameDataAndVisitedAcrossPasses)
+{
+    ensure_test_protocol();
+    static int first_pass_values = 0;
+    g_body = [](tvbuff_t* t, packet_info* pinfo, proto_tree* tree) {
+        static int counter = 0;
+        int* rec = static_cast<int*>(p_get_proto_data(pinfo->fd, proto_hosttest));
+        if (!pinfo->fd->flags.visited) {
+            EXPECT_EQ(rec, nullptr);
+            rec = new int(++counter);
+            ++first_pass_values;
+            p_add_proto_data(pinfo->fd, proto_hosttest, rec);
+            col_add_fstr(pinfo->cinfo, COL_INFO, "record %d", *rec);
+        } else {
+            EXPECT_FALSE(check_col(pinfo->cinfo, COL_INFO)) << "later passes write no columns";
+        }
+        ASSERT_NE(rec, nullptr);
+        proto_tree_add_uint(tree, hf_u32, t, 0, 0, guint32(*rec));
+    };
+    Capture c;
+    Decoded a = c.call("hosttest", "00");
+    Decoded b = c.call("hosttest", "00");
+    Decoded a2 = c.again(1);
+    EXPECT_EQ(first_pass_values, 2);
+    EXPECT_EQ(a2.info, a.info) << "columns come from the first pass";
+    EXPECT_EQ(a2.find("hosttest.u32")->number, a.find("hosttest.u32")->number);
+    EXPECT_NE(b.find("hosttest.u32")->number, a.find("hosttest.u32")->number);
+    EXPECT_EQ(a2.tree, a.tree);
+}
+
+TEST(HostLifecycle, FrameNumbersAndTimes)
+{
+    Capture c;
+    Decoded a = c.hci("01 03 0c 00", 0.0);
+    Decoded b = c.hci("01 03 0c 00", 1.25);
+    EXPECT_EQ(a.find("frame.number")->number, 1);
+    EXPECT_EQ(b.find("frame.number")->number, 2);
+    EXPECT_EQ(b.find("frame.time_relative")->text, "Time since first frame: 1.250000 seconds");
+    EXPECT_NE(b.json.find("\"time\":1.250000"), std::string::npos);
+}
