@@ -412,16 +412,41 @@ static void copy_link_address(guint8 *to, const address *addr)
 }
 
 /*
+ * The rebuilt frame can lead back to BNEP (an Ethernet type of 0xB123 carries
+ * HCI packets again, and with them L2CAP and BNEP), each level copying what
+ * is left of the packet.  At most this many rebuilt frames are decoded one
+ * inside the other; a deeper BNEP packet shows its header only.
+ */
+#define BNEP_MAX_NESTING 8
+
+static int bnep_nesting = 0;
+
+/* Counts one level of nesting for as long as the Ethernet decoder runs, bounds failures included. */
+struct nesting_level {
+    nesting_level() { ++bnep_nesting; }
+    ~nesting_level() { --bnep_nesting; }
+    nesting_level(const nesting_level &) = delete;
+    nesting_level &operator=(const nesting_level &) = delete;
+};
+
+/*
  * Builds an Ethernet II frame from `eth` and the bytes from `off` to the end,
  * shows it as "BNEP/Ethernet" and hands it to the Ethernet decoder.  The
  * frame's memory belongs to the new buffer, which frees it with g_free.
  */
-static void hand_off_ethernet(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, int off, const ethhdr *eth)
+static void hand_off_ethernet(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, proto_tree *st, int off,
+                              const ethhdr *eth)
 {
     /* Raises when the extension headers ran past the end: no frame then. */
     gint payload_len = tvb_length_remaining(tvb, off);
-    guint frame_len = (guint)payload_len + ETH_HEADER_LEN;
 
+    if (bnep_nesting >= BNEP_MAX_NESTING) {
+        proto_tree_add_text(st, tvb, off, payload_len, "Ethernet payload not decoded: more than %d nested BNEP packets",
+                            BNEP_MAX_NESTING);
+        return;
+    }
+
+    guint frame_len = (guint)payload_len + ETH_HEADER_LEN;
     guint8 *frame = (guint8 *)g_malloc(frame_len);
     memcpy(frame, eth->h_dest, 6);
     memcpy(frame + 6, eth->h_source, 6);
@@ -433,6 +458,8 @@ static void hand_off_ethernet(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tre
     tvb_set_free_cb(eth_tvb, g_free);
     tvb_set_child_real_data_tvbuff(tvb, eth_tvb);
     add_new_data_source(pinfo, eth_tvb, "BNEP/Ethernet");
+
+    nesting_level level;
     call_dissector(eth_handle, eth_tvb, pinfo, tree);
 }
 
@@ -508,7 +535,7 @@ static void dissect_btbnep(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     }
 
     if (eth.h_proto != 0)
-        hand_off_ethernet(tvb, pinfo, tree, offset, &eth);
+        hand_off_ethernet(tvb, pinfo, tree, st, offset, &eth);
 }
 
 /* ---- registration ---- */

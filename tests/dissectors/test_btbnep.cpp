@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"
+#include "packet-bthci.h"
+#include "tests/support/harness.h"
 
 using namespace btd::test;
+
+// The plug-in reaches its units through weak references only, which do not
+// pull a unit out of the test support archive: name this one so it is linked.
+[[maybe_unused]] static void (*const link_btbnep)(void) = proto_register_btbnep;
 
 namespace {
 
@@ -50,16 +55,21 @@ void expect_frame(const Decoded& d, std::string_view frame_hex)
     const Source* s = source_named(d, "BNEP/Ethernet");
     ASSERT_NE(s, nullptr) << d.tree;
     EXPECT_EQ(to_hex(s->bytes), to_hex(hex(frame_hex)));
-    const Item* type = d.find("eth.type");
+    // The capture frame's own Ethernet header, if any, comes first.
+    const Item* type = nullptr;
+    for (const Item* t : d.all("eth.type"))
+        if (t->source == source_index(d, "BNEP/Ethernet"))
+            type = t;
     ASSERT_NE(type, nullptr) << d.tree;
-    EXPECT_EQ(type->source, source_index(d, "BNEP/Ethernet"));
     EXPECT_EQ(type->offset, 12);
+    EXPECT_EQ(type->number, (s->bytes[12] << 8) | s->bytes[13]);
 }
 
 void expect_no_frame(const Decoded& d)
 {
     EXPECT_EQ(source_named(d, "BNEP/Ethernet"), nullptr) << d.tree;
-    EXPECT_EQ(d.find("eth.type"), nullptr) << d.tree;
+    for (const Item* t : d.all("eth.type"))
+        EXPECT_EQ(t->source, 0) << "only the capture frame's own Ethernet header\n" << d.tree;
 }
 
 } // namespace
@@ -147,6 +157,31 @@ TEST(BtbnepPacket, FrameTakesTheAddressesTheHeaderCarries)
         auto texts = bnep_texts(d);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), k.items);
+        expect_frame(d, k.frame);
+    }
+}
+
+// An Ethernet capture frame (destination 00:11:22:33:44:55, source
+// 66:77:88:99:aa:bb) whose experimental Ethernet type is handed straight to
+// BNEP: the addresses the BNEP header lacks are the capture frame's.
+TEST(BtbnepPacket, MissingAddressesComeFromTheCaptureFrame)
+{
+    struct Case {
+        const char* bnep;
+        const char* frame;
+    } cases[] = {
+        {"00 01 02 03 04 05 06 0a 0b 0c 0d 0e 0f 08 00 45", "010203040506 0a0b0c0d0e0f 0800 45"},
+        {"02 08 06 00 01", "001122334455 66778899aabb 0806 00 01"},
+        {"03 0a 0b 0c 0d 0e 0f 08 00", "001122334455 0a0b0c0d0e0f 0800"},
+        {"04 01 02 03 04 05 06 08 00", "010203040506 66778899aabb 0800"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bnep);
+        Capture c;
+        dissector_add("ethertype", 0x88B5, find_dissector("btbnep"));
+        auto d = c.linktype(1, hex(std::string("001122334455 66778899aabb 88b5 ") + k.bnep));
+        EXPECT_EQ(d.status, "ok");
+        ASSERT_NE(d.find("btbnep"), nullptr) << d.tree;
         expect_frame(d, k.frame);
     }
 }
@@ -497,6 +532,89 @@ TEST(BtbnepControl, ControlPacketFollowedByExtensions)
     expect_no_frame(d);
 }
 
+// ---- nesting ----
+
+namespace {
+
+// A rebuilt frame can lead back into BNEP: Ethernet type 0xB123 carries HCI
+// packets, and so L2CAP and BNEP again.  For these tests an experimental
+// Ethernet type hands the Ethernet payload straight back to BNEP, so that
+// every level costs only a three-byte Compressed Ethernet header.
+constexpr uint32_t kLoopType = 0x88B5;
+
+std::vector<uint8_t> looping_packet(int levels, const std::vector<uint8_t>& innermost)
+{
+    std::vector<uint8_t> b;
+    for (int i = 0; i < levels; ++i) {
+        b.push_back(0x02);
+        b.push_back(kLoopType >> 8);
+        b.push_back(kLoopType & 0xff);
+    }
+    b.insert(b.end(), innermost.begin(), innermost.end());
+    return b;
+}
+
+size_t frames_rebuilt(const Decoded& d)
+{
+    size_t n = 0;
+    for (const Source& s : d.sources)
+        if (s.name == "BNEP/Ethernet")
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(BtbnepNesting, RebuiltFramesNestAtMostEightDeep)
+{
+    const char* limit_text = "Ethernet payload not decoded: more than 8 nested BNEP packets";
+    struct Case {
+        int levels;
+        size_t bnep_items;
+        size_t frames;
+        bool limited;
+    } cases[] = {
+        {7, 8, 8, false},  // seven looping levels and a last packet of IPv4
+        {8, 9, 8, true},
+        {20, 9, 8, true},
+        {20000, 9, 8, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.levels);
+        Capture c;
+        dissector_add("ethertype", kLoopType, find_dissector("btbnep"));
+        auto d = c.call("btbnep", looping_packet(k.levels, hex("02 08 00 45")), 1);
+        EXPECT_EQ(d.status, "ok");
+        EXPECT_EQ(d.all("btbnep").size(), k.bnep_items);
+        EXPECT_EQ(frames_rebuilt(d), k.frames);
+        const Item* limit = d.with_text(limit_text);
+        EXPECT_EQ(limit != nullptr, k.limited);
+        if (limit) {
+            // Over what the ninth packet, behind the eighth frame's Ethernet
+            // header, would have handed on.
+            const Source& last = d.sources[limit->source];
+            EXPECT_EQ(last.name, "BNEP/Ethernet");
+            EXPECT_EQ(limit->offset, 14 + 3);
+            EXPECT_EQ(limit->length, (int)last.bytes.size() - 14 - 3);
+        }
+    }
+}
+
+TEST(BtbnepNesting, BoundsFailureInsideANestedFrameDoesNotLeaveALevelCounted)
+{
+    Capture c;
+    dissector_add("ethertype", kLoopType, find_dissector("btbnep"));
+    // Four levels, then a packet whose extension header runs past the end.
+    auto broken = c.call("btbnep", looping_packet(4, hex("82 08 00 05 05 aa")), 1);
+    EXPECT_EQ(broken.status, "malformed");
+    EXPECT_EQ(frames_rebuilt(broken), 4u);
+
+    auto d = c.call("btbnep", looping_packet(7, hex("02 08 00 45")), 1);
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(frames_rebuilt(d), 8u);
+    EXPECT_EQ(d.text_starting("Ethernet payload not decoded"), nullptr);
+}
+
 // ---- through the whole chain: capture header, ACL, L2CAP on PSM 15 ----
 
 namespace {
@@ -558,7 +676,7 @@ TEST(BtbnepChain, FrameAddressesComeFromHeaderOrCaptureFrame)
         ASSERT_NE(d.find("btbnep"), nullptr) << d.tree;
         EXPECT_EQ(d.find("btbnep")->depth, 0);
         expect_frame(d, k.frame);
-        EXPECT_EQ(d.find("eth")->depth, 0);
+        EXPECT_EQ(d.all("eth").back()->depth, 0);
     }
 }
 
