@@ -12,7 +12,7 @@ using namespace btd::test;
 
 // The plug-in reaches its units through weak references only, which do not
 // pull a unit out of the test support archive: name this one so it is linked.
-[[maybe_unused]] static void (*const link_btbnep)(void) = proto_register_btbnep;
+[[gnu::used]] static void (*const link_btbnep)(void) = proto_register_btbnep;
 
 namespace {
 
