@@ -5,14 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "packet-bthci.h"
+#include "host/packet.h"
 #include "tests/support/harness.h"
 
 using namespace btd::test;
-
-// The plug-in reaches its units through weak references only, which do not
-// pull a unit out of the test support archive: name this one so it is linked.
-[[gnu::used]] static void (*const link_btbnep)(void) = proto_register_btbnep;
 
 namespace {
 
