@@ -691,3 +691,51 @@ TEST(BtbnepChain, OutgoingControlPacketOnTheResponderChannel)
     auto again = c.again(3);
     EXPECT_EQ(again.tree, d.tree);
 }
+
+// The PAN part of the bundled example session: channel set-up for PSM 15,
+// connection set-up by control packets, then IPv4 and ARP.
+TEST(BtbnepChain, PanSession)
+{
+    Capture c;
+    auto req = c.hci("82 2a 20 0c 00 08 00 01 00 02 0a 04 00 0f 00 44 00");
+    if (!req.find("btl2cap.psm"))
+        GTEST_SKIP() << "L2CAP decoder not linked in";
+    c.hci("02 2a 20 10 00 0c 00 01 00 03 0a 08 00 45 00 44 00 00 00 00 00");
+
+    auto setup = c.hci("82 2a 20 0b 00 07 00 45 00 01 01 02 11 16 11 15");
+    EXPECT_EQ(setup.info, "<- Control Packet");
+    ASSERT_NE(setup.find("btbnep.cmdtype"), nullptr) << setup.tree;
+    EXPECT_EQ(setup.find("btbnep.cmdtype")->text, "Command type: Setup Connection Request (0x01)");
+    EXPECT_EQ(setup.find("btbnep.DS_uuid")->text, "Destination Service UUID: 1116");
+    EXPECT_EQ(setup.find("btbnep.SS_uuid")->text, "Source Service UUID: 1115");
+
+    auto accepted = c.hci("02 2a 20 08 00 04 00 44 00 01 02 00 00");
+    EXPECT_EQ(accepted.info, "-> Control Packet");
+    ASSERT_NE(accepted.find("btbnep.cresp_mess"), nullptr) << accepted.tree;
+    EXPECT_EQ(accepted.find("btbnep.cresp_mess")->text, "Response Message: Operation Successful (0x0000)");
+
+    auto ipv4 = c.hci("82 2a 20 2f 00 2b 00 45 00 00 00 1b dc 0f 6a 01 11 22 33 44 55 66 08 00 45 00 00 1c 00 01 "
+                      "00 00 40 11 00 00 c0 a8 01 02 c0 a8 01 01 30 39 00 35 00 08 00 00");
+    EXPECT_EQ(ipv4.status, "ok");
+    EXPECT_EQ(ipv4.protocol, "BNEP");
+    EXPECT_EQ(ipv4.info, "<- General Ethernet");
+    expect_frame(ipv4, "001bdc0f6a01 112233445566 0800 45 00 00 1c 00 01 00 00 40 11 00 00 c0 a8 01 02 c0 a8 01 01 "
+                       "30 39 00 35 00 08 00 00");
+
+    auto arp = c.hci("02 2a 20 23 00 1f 00 44 00 02 08 06 00 01 08 00 06 04 00 02 01 02 03 04 05 06 c0 a8 01 01 11 "
+                     "22 33 44 55 66 c0 a8 01 02");
+    EXPECT_EQ(arp.info, "-> Compressed Ethernet");
+    expect_frame(arp, "001122334455 66778899aabb 0806 00 01 08 00 06 04 00 02 01 02 03 04 05 06 c0 a8 01 01 11 22 33 "
+                      "44 55 66 c0 a8 01 02");
+    EXPECT_NE(arp.with_text("Type: ARP (0x0806)"), nullptr) << arp.tree;
+
+    auto filtered = c.hci("02 2a 20 28 00 24 00 44 00 82 08 06 00 03 03 00 00 00 01 08 00 06 04 00 02 01 02 03 04 05 "
+                          "06 c0 a8 01 01 11 22 33 44 55 66 c0 a8 01 02");
+    EXPECT_EQ(filtered.status, "ok");
+    ASSERT_NE(filtered.text_starting("Extension header"), nullptr) << filtered.tree;
+    EXPECT_EQ(filtered.text_starting("Extension header")->text, "Extension header (Command extension)");
+    EXPECT_EQ(filtered.find("btbnep.cmdtype")->text, "Command type: Filter Net Type Set (0x03)");
+    EXPECT_EQ(filtered.find("btbnep.list_length")->text, "List Length: 0");
+    expect_frame(filtered, "001122334455 66778899aabb 0806 00 01 08 00 06 04 00 02 01 02 03 04 05 06 c0 a8 01 01 11 "
+                           "22 33 44 55 66 c0 a8 01 02");
+}
