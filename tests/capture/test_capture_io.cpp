@@ -245,6 +245,8 @@ struct RoundTripCase {
     const char* format;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class CaptureRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CaptureRoundTrip, RecordsComeBackAsWritten)
