@@ -692,6 +692,30 @@ TEST(BtbnepChain, OutgoingControlPacketOnTheResponderChannel)
     EXPECT_EQ(again.tree, d.tree);
 }
 
+// Ethernet type 0xB123 carries HCI packets: a BNEP packet can hold an ACL
+// packet for the same BNEP channel, and so on, twelve bytes a level.
+TEST(BtbnepChain, HciInsideBnepNestsAtMostEightDeep)
+{
+    for (int levels : {20, 5000}) {
+        SCOPED_TRACE(levels);
+        Capture c;
+        if (!open_bnep_channel(c))
+            GTEST_SKIP() << "L2CAP decoder not linked in";
+        std::vector<uint8_t> bnep = hex("02 08 00 45");
+        for (int i = 0; i < levels; ++i) {
+            std::vector<uint8_t> next = hex("02 b1 23");
+            std::vector<uint8_t> inner = acl(false, 0x0040, bnep);
+            next.insert(next.end(), inner.begin(), inner.end());
+            bnep = next;
+        }
+        auto d = c.hci(acl(false, 0x0040, bnep));
+        EXPECT_EQ(d.status, "ok");
+        EXPECT_EQ(d.all("btbnep").size(), 9u);
+        EXPECT_EQ(frames_rebuilt(d), 8u);
+        EXPECT_NE(d.with_text("Ethernet payload not decoded: more than 8 nested BNEP packets"), nullptr);
+    }
+}
+
 // The PAN part of the bundled example session: channel set-up for PSM 15,
 // connection set-up by control packets, then IPv4 and ARP.
 TEST(BtbnepChain, PanSession)
