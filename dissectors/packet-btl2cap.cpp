@@ -200,6 +200,7 @@ static void free_cid(int in, guint16 cid)
     }
 }
 
+/* Frees `dcid` in half `in` and `scid` in the other half. */
 static void del_cid(int in, guint16 dcid, guint16 scid)
 {
     free_cid(in, dcid);
@@ -372,7 +373,11 @@ static void dissect_connresponse(tvbuff_t *tvb, packet_info *pinfo, proto_tree *
     learn_response(side_of(pinfo), dcid, scid, frame_time(pinfo));
 }
 
-/* Disconnect Request and Disconnect Response free the channel alike. */
+/*
+ * Disconnect Request and Disconnect Response name the same two endpoints, but
+ * from opposite sides: the request's destination CID belongs to the device
+ * receiving it, the response's destination CID to the device sending it.
+ */
 static void dissect_disconnrequestresponse(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, int offset)
 {
     guint8 code = tvb_get_guint8(tvb, offset);
@@ -381,7 +386,9 @@ static void dissect_disconnrequestresponse(tvbuff_t *tvb, packet_info *pinfo, pr
         return;
     guint16 dcid = tvb_get_letohs(tvb, offset + 4);
     guint16 scid = tvb_get_letohs(tvb, offset + 6);
-    del_cid(side_of(pinfo), dcid, scid);
+    int in = side_of(pinfo);
+    /* the half that holds the destination CID: the receiver's for a request, the sender's for a response */
+    del_cid(code == 0x06 ? 1 - in : in, dcid, scid);
 }
 
 /* The data fields of a Quality of Service option; offsets from the option's first byte. */
