@@ -2,8 +2,6 @@
 // reassembly of fragmented ones per connection handle and direction.
 #include "tests/support/harness.h"
 
-#include "packet-bthci.h"
-
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -16,10 +14,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 
 using namespace btd::test;
 using Bytes = std::vector<uint8_t>;
-
-// The decoders reach the test program through a static library, where the
-// plug-in's weak references alone do not link a unit in: these do.
-__attribute__((used)) static void (*const link_units[])(void) = {proto_register_btacl, proto_register_btl2cap};
 
 namespace {
 

@@ -1,15 +1,9 @@
 // SCO data packets: connection handle, data total length and the data.
 #include "tests/support/harness.h"
 
-#include "packet-bthci.h"
-
 #include <gtest/gtest.h>
 
 using namespace btd::test;
-
-// The decoders reach the test program through a static library, where the
-// plug-in's weak references alone do not link a unit in: this does.
-__attribute__((used)) static void (*const link_btsco)(void) = proto_register_btsco;
 
 TEST(BtscoPacket, HeaderAndData)
 {
