@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
@@ -596,6 +597,34 @@ TEST(Btl2capChannels, ReassembledFrameReachesTheUpperLayer)
     EXPECT_EQ(received[0].p2p_dir, 0);
     EXPECT_EQ(d.info, "<- Connection oriented channel [B]");
     EXPECT_EQ(d.find("l2test_b")->source, 1) << "in the reassembled data source";
+}
+
+// A plug-in of its own, loaded by the program, joins the table under PSM 0x1001.
+TEST(Btl2capChannels, SecondPluginGetsExactlyThePayload)
+{
+    std::string bin = BTD_BINARY_DIR;
+    // this program does not wait for the others to be built; the full build has them all
+    for (const std::string& f : {bin + "/btdissect", bin + "/btd-mkcap", bin + "/plugins/bluetooth.so",
+                                 bin + "/test-plugins/second_plugin.so"})
+        if (access(f.c_str(), R_OK) != 0)
+            GTEST_SKIP() << f << " is not built";
+    std::string dir = temp_dir();
+    for (const std::string& so : {bin + "/plugins/bluetooth.so", bin + "/test-plugins/second_plugin.so"})
+        ASSERT_EQ(symlink(so.c_str(), (dir + so.substr(so.rfind('/'))).c_str()), 0) << so;
+    // a Connection Request for PSM 0x1001 from CID 0x0040, then data to it with two stray bytes after the frame
+    std::string cap = make_capture("out acl 2a 20 0c 00 08 00 01 00 02 01 04 00 01 10 40 00\n"
+                                   "in acl 2a 00 0b 00 05 00 40 00 ab cd ef 01 02 ee ff\n");
+    RunResult r = run_btdissect("-T ndjson --plugin-dir '" + dir + "' -r '" + cap + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string data_frame = r.out.substr(r.out.find("\"frame\":2"));
+    EXPECT_NE(data_frame.find("\"protocol\":\"SECOND\""), std::string::npos);
+    // the payload from the first byte after the basic header, Length bytes long
+    EXPECT_NE(data_frame.find("{\"text\":\"Second Test Protocol\",\"field\":\"second\",\"value\":null,"
+                              "\"offset\":23,\"length\":5,"),
+              std::string::npos)
+        << data_frame;
+    EXPECT_NE(data_frame.find("\"text\":\"First Byte: 0xab\""), std::string::npos);
+    EXPECT_EQ(data_frame.find("btl2cap.payload"), std::string::npos);
 }
 
 // ---- the channel map -----------------------------------------------------------------
