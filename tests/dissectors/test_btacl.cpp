@@ -327,6 +327,34 @@ TEST(BtaclReassembly, TwentyFramesInProgressAtMost)
     EXPECT_EQ(reassembled(late[1])->bytes, frames[20]);
 }
 
+// The collection buffer holds the largest L2CAP frame, 4 + 65535 bytes, and nothing more.
+TEST(BtaclReassembly, LargestFrameFitsTheBuffer)
+{
+    const Bytes frame = l2cap_frame(65535);
+    ASSERT_EQ(frame.size(), 65539u);
+    {
+        Capture cap;
+        std::vector<Decoded> d;
+        EXPECT_EQ(stderr_of(cap, {acl(false, 1, 2, slice(frame, 0, 65535)), acl(false, 1, 1, slice(frame, 65535, 4))}, &d), "");
+        ASSERT_NE(reassembled(d[1]), nullptr);
+        EXPECT_EQ(reassembled(d[1])->bytes, frame);
+        EXPECT_EQ(d[1].find("btl2cap.payload")->length, 65535);
+    }
+    {
+        // While the length is still unknown, a continuation may bring a whole ACL packet's worth.
+        Capture cap;
+        std::vector<Decoded> d;
+        std::string err = stderr_of(cap,
+                                    {acl(false, 1, 2, slice(frame, 0, 1)), acl(false, 1, 1, slice(frame, 1, 65535)),
+                                     acl(false, 1, 1, slice(frame, 65536, 3)), acl(false, 1, 2, slice(frame, 0, 1)),
+                                     acl(false, 1, 1, slice(frame, 1, 65535)), acl(false, 1, 1, hex("01 02 03 04"))},
+                                    &d);
+        ASSERT_NE(reassembled(d[2]), nullptr);
+        EXPECT_EQ(reassembled(d[2])->bytes, frame);
+        EXPECT_EQ(err, "Packet too long!\n") << "one byte past the largest frame";
+    }
+}
+
 TEST(BtaclReassembly, DirectionsOfOneHandleAreSeparate)
 {
     Capture cap;
