@@ -63,7 +63,10 @@ struct FrameSpec {
     std::vector<uint8_t> bytes; // the frame as written to the file (link-layer header included)
     uint32_t len = 0;           // on-wire length (>= bytes.size())
     int64_t ts_usec = 0;
+    uint32_t flags = 0;         // btsnoop record flags (btsnoop files only)
 };
+// `linktype` is a pcap link type, or one of the LINKTYPE_BTSNOOP_* numbers of
+// engine/linktypes.h for a btsnoop file of that datalink.
 struct CaptureSpec {
     uint32_t linktype = 1;
     std::vector<FrameSpec> frames;
