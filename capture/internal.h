@@ -10,12 +10,12 @@ namespace btd {
 // libpcap accepts for the link types we read.
 constexpr uint32_t kMaxRecordBytes = 262144;
 
-// btsnoop timestamps count microseconds from midnight, 1 January of year 0
-// (Gregorian calendar); the Unix epoch is 719528 days later.  (The other
-// constant often quoted with the format, 0x00E03AB44A676000, is 1 January
-// 2000, which would put every record 30 years early.)
-constexpr uint64_t kBtsnoopEpochOffsetUsec = 719528ULL * 86400 * 1000000; // 0x00DCDDB30F2F8000
-static_assert(kBtsnoopEpochOffsetUsec == 0x00DCDDB30F2F8000ULL);
+// btsnoop timestamps count microseconds from "year 0"; the format puts
+// midnight, 1 January 2000 at 0x00E03AB44A676000.  Taken away as it stands,
+// that constant would give times since 2000, not 1970, so the Unix epoch is
+// 946684800 seconds (1970 to 2000) earlier.
+constexpr uint64_t kBtsnoopYear2000Usec = 0x00E03AB44A676000ULL;
+constexpr uint64_t kBtsnoopEpochOffsetUsec = kBtsnoopYear2000Usec - 946684800ULL * 1000000; // 0x00DCDDB30F2F8000
 
 // libpcap's DLT_ numbers and the link-type numbers stored in files.
 uint32_t linktype_from_dlt(int dlt);

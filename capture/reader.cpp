@@ -147,7 +147,9 @@ public:
         rec.data = data;
         rec.caplen = hdr->caplen;
         rec.len = std::max(hdr->len, hdr->caplen);
-        rec.ts_usec = int64_t(hdr->ts.tv_sec) * 1000000 + int64_t(hdr->ts.tv_usec);
+        // A damaged pcapng timestamp can exceed what int64 microseconds
+        // hold; it wraps rather than overflows.
+        rec.ts_usec = int64_t(uint64_t(hdr->ts.tv_sec) * 1000000 + uint64_t(hdr->ts.tv_usec));
         rec.linktype = linktype_from_dlt(pcap_datalink(p_));
         rec.flags = 0;
         return true;
@@ -348,6 +350,10 @@ std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string
             std::string m = ebuf;
             if (m.rfind("truncated", 0) == 0)
                 err = "cut short in the file header (" + m + ")";
+            else if (m == "unknown file format" && head_len < 12)
+                err = "cut short in the file header"; // too short for libpcap to tell the byte order
+            else if (m == "unknown file format")
+                err = "not a capture file (unknown format)";
             else
                 err = m.empty() ? "damaged file header" : m;
             return nullptr;

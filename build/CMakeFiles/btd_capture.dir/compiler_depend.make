@@ -1,2 +1,0 @@
-# Empty compiler generated dependencies file for btd_capture.
-# This may be replaced when dependencies are built.

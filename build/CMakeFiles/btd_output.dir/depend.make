@@ -1,2 +1,0 @@
-# Empty dependencies file for btd_output.
-# This may be replaced when dependencies are built.

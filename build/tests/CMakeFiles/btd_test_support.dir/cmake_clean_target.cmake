@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libbtd_test_support.a"
-)

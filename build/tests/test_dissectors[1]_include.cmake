@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/test_dissectors[1]_tests.cmake")
-  include("/work/main/build/tests/test_dissectors[1]_tests.cmake")
-else()
-  add_test(test_dissectors_NOT_BUILT test_dissectors_NOT_BUILT)
-endif()
