@@ -41,6 +41,7 @@ struct btd_frame_context {
     packet_info pinfo;
     std::vector<btd::DataSource> sources;
     std::vector<tvbuff_t*> owned; // buffers with a free routine
+    btd::Arena* frame_store = nullptr; // host-owned per-frame data of the reading
     int current_proto = -1;       // protocol whose decoder is running
     bool tree = false;
 };

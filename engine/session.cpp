@@ -60,6 +60,7 @@ struct Session::Impl {
     double current_rel = 0;
     btd_frame_context ctx;
     bool in_frame = false;
+    Arena frame_store; // p_alloc_proto_data: the whole reading, or the current frame only
 };
 
 Session::Session(bool keep_frames) : impl_(new Impl)
@@ -93,6 +94,7 @@ frame_data* Session::add_frame(const Record& rec)
     } else {
         // Only this frame's record is kept: release the previous one's per-frame data entries.
         release_proto_data(s.current);
+        s.frame_store.reset();
         s.current = frame_data{};
         fd = &s.current;
         s.current_rel = double(rel) / 1e6;
@@ -176,6 +178,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     c.cinfo.text[0][0] = c.cinfo.text[1][0] = '\0';
     c.current_proto = -1;
     c.tree = mode.tree;
+    c.frame_store = &s.frame_store;
 
     packet_info& pinfo = c.pinfo;
     pinfo = packet_info{};
@@ -243,6 +246,14 @@ void p_add_proto_data(frame_data* fd, int proto, void* data)
     p->data = data;
     p->next = fd->pfd;
     fd->pfd = p;
+}
+
+void* p_alloc_proto_data(frame_data* fd, int proto, size_t size)
+{
+    void* mem = g_ctx->frame_store->alloc(size ? size : 1);
+    std::memset(mem, 0, size);
+    p_add_proto_data(fd, proto, mem);
+    return mem;
 }
 
 void* p_get_proto_data(frame_data* fd, int proto)

@@ -87,6 +87,13 @@ void register_init_routine(void (*func)(void));
 
 void p_add_proto_data(frame_data *fd, int proto, void *data);
 void *p_get_proto_data(frame_data *fd, int proto);
+/*
+ * `size` zeroed bytes owned by the host, attached to the frame under `proto`
+ * as p_add_proto_data would, and released with the frame's record: when the
+ * capture is closed, or at once after the frame when the reading keeps no
+ * frame for a later pass.  Valid only during the current reading.
+ */
+void *p_alloc_proto_data(frame_data *fd, int proto, size_t size);
 
 void add_new_data_source(packet_info *pinfo, tvbuff_t *tvb, const char *name);
 

@@ -385,3 +385,24 @@ TEST(HostLifecycle, FrameNumbersAndTimes)
     EXPECT_EQ(b.find("frame.time_relative")->text, "Time since first frame: 1.250000 seconds");
     EXPECT_NE(b.json.find("\"time\":1.250000"), std::string::npos);
 }
+
+TEST(HostLifecycle, HostOwnedPerFrameDataLastsTheReading)
+{
+    ensure_test_protocol();
+    g_body = [](tvbuff_t* t, packet_info* pinfo, proto_tree* tree) {
+        auto* rec = static_cast<guint32*>(p_get_proto_data(pinfo->fd, proto_hosttest));
+        if (!pinfo->fd->flags.visited) {
+            EXPECT_EQ(rec, nullptr);
+            rec = static_cast<guint32*>(p_alloc_proto_data(pinfo->fd, proto_hosttest, 100000));
+            EXPECT_EQ(rec[99999 / 4], 0u) << "zeroed";
+            rec[0] = pinfo->fd->num * 10;
+        }
+        ASSERT_NE(rec, nullptr);
+        proto_tree_add_uint(tree, hf_u32, t, 0, 0, rec[0]);
+    };
+    Capture c;
+    for (int i = 0; i < 5; ++i)
+        c.call("hosttest", "00");
+    for (uint32_t n = 1; n <= 5; ++n)
+        EXPECT_EQ(c.again(n).find("hosttest.u32")->number, n * 10);
+}

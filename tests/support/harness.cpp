@@ -287,8 +287,11 @@ Decoded Capture::hci(std::string_view hex_bytes, double time, bool tree)
 Decoded Capture::hci(const std::vector<uint8_t>& bytes, double time, bool tree)
 {
     Impl::Kept k;
-    k.bytes = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xb1, 0x23};
-    k.bytes.insert(k.bytes.end(), bytes.begin(), bytes.end());
+    static const uint8_t ether[14] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xb1, 0x23};
+    k.bytes.resize(sizeof ether + bytes.size());
+    std::memcpy(k.bytes.data(), ether, sizeof ether);
+    if (!bytes.empty())
+        std::memcpy(k.bytes.data() + sizeof ether, bytes.data(), bytes.size());
     k.rec.linktype = LINKTYPE_ETHERNET;
     return impl_->run(std::move(k), tree, time);
 }
