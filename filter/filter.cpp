@@ -371,6 +371,13 @@ private:
         std::string first_error;
         bool any = false;
         bool seen[4] = {false, false, false, false};
+        if (op.op == Op::Contains) {
+            bool numbers_only = true;
+            for (int id : fields_named(out.name))
+                numbers_only = numbers_only && kind_of(field_info(id)->type) == Kind::Number;
+            if (numbers_only)
+                return fail(op, "\"" + out.name + "\" is a number; contains needs bytes or text");
+        }
         for (int id : fields_named(out.name)) {
             Kind k = kind_of(field_info(id)->type);
             if (seen[int(k)])

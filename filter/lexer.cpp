@@ -55,6 +55,7 @@ struct Lexer {
         t.op = op;
         t.pos = i;
         t.len = len;
+        t.text = std::string(s.substr(i, len));
         out.push_back(std::move(t));
         i += len;
     }
