@@ -221,8 +221,8 @@ std::string shown_token(const Token& t)
 
 class Parser {
 public:
-    Parser(std::string_view expr, const std::vector<Token>& toks, FieldCollector& fields, FilterError& err)
-        : expr_(expr), toks_(toks), fields_(fields), err_(err)
+    Parser(const std::vector<Token>& toks, FieldCollector& fields, FilterError& err)
+        : toks_(toks), fields_(fields), err_(err)
     {
     }
 
@@ -459,7 +459,6 @@ private:
         return false;
     }
 
-    std::string_view expr_;
     const std::vector<Token>& toks_;
     FieldCollector& fields_;
     FilterError& err_;
@@ -568,7 +567,7 @@ bool DisplayFilter::compile(std::string_view expr, FilterError& err)
         return false;
     if (toks.size() == 1) // only the end: a blank filter
         return true;
-    Parser p(expr, toks, impl_->fields, err);
+    Parser p(toks, impl_->fields, err);
     Node root;
     if (!p.parse(root)) {
         impl_ = std::make_unique<Impl>();
