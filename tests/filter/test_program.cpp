@@ -201,27 +201,31 @@ TEST(ProgramStatistics, TablesAfterTheFramesOrAlone)
 
 TEST(ProgramStatistics, ExampleCapture)
 {
-    // The HCI packet types of the example session: 10 commands, 17 events, 45 ACL, 1 SCO.
+    // The HCI packet types of the example session: 10 commands, 17 events, 44 ACL, 1 SCO.
     RunResult v = run_btdissect("-r " + kExample + " -q -z values,quarn.type");
     EXPECT_EQ(v.status, 0) << v.err;
     EXPECT_EQ(v.out, "Values of quarn.type\n"
                      "Filter: none\n"
-                     "Frames: 73, with the field: 73\n"
+                     "Frames: 72, with the field: 72\n"
                      "\n"
                      "  Frames        %  Value  Text\n"
-                     "      45   61.64%  2      ACL Data (2)\n"
-                     "      17   23.29%  4      HCI Event (4)\n"
-                     "      10   13.70%  1      HCI Command (1)\n"
-                     "       1    1.37%  3      SCO Data (3)\n");
+                     "      44   61.11%  2      ACL Data (2)\n"
+                     "      17   23.61%  4      HCI Event (4)\n"
+                     "      10   13.89%  1      HCI Command (1)\n"
+                     "       1    1.39%  3      SCO Data (3)\n");
     RunResult p = run_btdissect("-r " + kExample + " -q -z proto");
     EXPECT_EQ(p.status, 0) << p.err;
     EXPECT_NE(p.out.find("\nframe    "), std::string::npos) << p.out;
-    EXPECT_NE(p.out.find("Frames: 73, bytes: 2451\n"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("Frames: 72, bytes: 2421\n"), std::string::npos) << p.out;
     for (const char* row : {"frame", "  eth", "    bthci"}) {
         size_t at = p.out.find(std::string("\n") + row + " ");
         ASSERT_NE(at, std::string::npos) << row << "\n" << p.out;
-        EXPECT_EQ(p.out.substr(p.out.find_first_not_of(' ', at + 1 + std::strlen(row)), 11), "73  100.00%") << row;
+        EXPECT_EQ(p.out.substr(p.out.find_first_not_of(' ', at + 1 + std::strlen(row)), 11), "72  100.00%") << row;
     }
+    // Upper layers: the SDP exchange, the PPP frame cut from the RFCOMM stream, BNEP's Ethernet frames.
+    EXPECT_NE(p.out.find("          btsdp            2 "), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("            ppp            1 "), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("            eth            3 "), std::string::npos) << p.out;
 }
 
 TEST(ProgramStatistics, UnknownRequestsExitWithStatusOne)
