@@ -254,15 +254,15 @@ private:
 Statistics::Statistics() = default;
 Statistics::~Statistics() = default;
 
-bool Statistics::add(std::string_view spec, std::string& err)
+bool Statistics::add(std::string_view desc, std::string& err)
 {
-    if (spec == "proto") {
+    if (desc == "proto") {
         tables_.push_back(std::make_unique<ProtocolHierarchy>());
         return true;
     }
     constexpr std::string_view values = "values,";
-    if (spec.substr(0, values.size()) == values) {
-        std::string name(spec.substr(values.size()));
+    if (desc.substr(0, values.size()) == values) {
+        std::string name(desc.substr(values.size()));
         if (name.empty()) {
             err = "-z values needs a field: values,FIELD";
             return false;
@@ -278,7 +278,7 @@ bool Statistics::add(std::string_view spec, std::string& err)
         tables_.push_back(std::move(t));
         return true;
     }
-    err = "unknown statistics \"" + std::string(spec) + "\" (proto or values,FIELD)";
+    err = "unknown statistics \"" + std::string(desc) + "\" (proto or values,FIELD)";
     return false;
 }
 

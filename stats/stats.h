@@ -27,7 +27,7 @@ public:
 
     // Adds a table ("proto" or "values,FIELD"; fields need the plug-ins
     // loaded).  False with `err` set when the request is not known.
-    bool add(std::string_view spec, std::string& err);
+    bool add(std::string_view desc, std::string& err);
     bool empty() const { return tables_.empty(); }
     // Counts one selected frame, decoded with a tree.
     void frame(const proto_node* tree, uint32_t captured);

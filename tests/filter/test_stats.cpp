@@ -90,7 +90,7 @@ TEST(Statistics, UnknownRequests)
 {
     tlv::register_protocol();
     const struct {
-        const char* spec;
+        const char* desc;
         const char* message;
     } cases[] = {
         {"protocols", "unknown statistics \"protocols\" (proto or values,FIELD)"},
@@ -101,7 +101,7 @@ TEST(Statistics, UnknownRequests)
     for (const auto& c : cases) {
         Statistics s;
         std::string err;
-        EXPECT_FALSE(s.add(c.spec, err)) << c.spec;
+        EXPECT_FALSE(s.add(c.desc, err)) << c.desc;
         EXPECT_EQ(err, c.message);
         EXPECT_TRUE(s.empty());
     }
