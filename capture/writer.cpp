@@ -250,12 +250,12 @@ bool hci_link_header(uint32_t linktype, uint32_t type, bool sent, const uint8_t 
     }
 }
 
-bool write_capture(const CaptureSpec& spec, const std::string& path, std::string& err)
+bool write_capture(const CaptureSpec& desc, const std::string& path, std::string& err)
 {
     CaptureWriter w;
-    if (!w.open(path, spec.linktype, err))
+    if (!w.open(path, desc.linktype, err))
         return false;
-    for (const FrameSpec& fr : spec.frames)
+    for (const FrameSpec& fr : desc.frames)
         w.write(fr.bytes.data(), uint32_t(fr.bytes.size()), fr.len, fr.ts_usec, fr.flags);
     return w.close(err);
 }
