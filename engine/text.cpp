@@ -1,6 +1,7 @@
 // Texts: value tables, addresses, safe printing, and the rendering of an item
 // as the writers show it.
 #include "engine/context.h"
+#include "engine/numfmt.h"
 
 #include <cstdio>
 #include <cstring>
@@ -46,10 +47,21 @@ const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
         if (!has_high_bytes(row))
             return row;
         // Table texts are Latin-1; decoders and writers work in UTF-8.
-        std::string utf8;
-        btd::append_latin1(utf8, row);
         char* out = next_ring();
-        std::snprintf(out, kRingSize, "%s", utf8.c_str());
+        size_t n = 0;
+        for (const char* p = row; *p; ++p) {
+            unsigned char c = static_cast<unsigned char>(*p);
+            size_t need = c < 0x80 ? 1 : 2;
+            if (n + need >= kRingSize)
+                break;
+            if (c < 0x80) {
+                out[n++] = char(c);
+            } else {
+                out[n++] = char(0xC0 | (c >> 6));
+                out[n++] = char(0x80 | (c & 0x3F));
+            }
+        }
+        out[n] = '\0';
         return out;
     }
     if (!fmt)
@@ -64,8 +76,13 @@ const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
 
 const gchar* ether_to_str(const guint8* ad)
 {
+    static const char digits[] = "0123456789abcdef";
     char* out = next_ring();
-    std::snprintf(out, kRingSize, "%02x:%02x:%02x:%02x:%02x:%02x", ad[0], ad[1], ad[2], ad[3], ad[4], ad[5]);
+    for (int i = 0; i < 6; ++i) {
+        out[3 * i] = digits[ad[i] >> 4];
+        out[3 * i + 1] = digits[ad[i] & 15];
+        out[3 * i + 2] = i < 5 ? ':' : '\0';
+    }
     return out;
 }
 
@@ -86,14 +103,17 @@ const char* status_name(Status s)
 
 void append_latin1(std::string& out, const char* s)
 {
-    for (; *s; ++s) {
-        unsigned char c = static_cast<unsigned char>(*s);
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
+    while (*s) {
+        // ASCII runs in one go.
+        const char* run = s;
+        while (*s && static_cast<unsigned char>(*s) < 0x80)
+            ++s;
+        out.append(run, size_t(s - run));
+        if (!*s)
+            break;
+        unsigned char c = static_cast<unsigned char>(*s++);
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
     }
 }
 
@@ -146,8 +166,11 @@ void append_escaped(std::string& out, const char* s, size_t n)
     while (i < n) {
         unsigned char c = p[i];
         if (c >= 0x20 && c < 0x7F) {
-            out.push_back(char(c));
-            ++i;
+            // Printable ASCII runs in one go.
+            size_t run = i;
+            while (i < n && p[i] >= 0x20 && p[i] < 0x7F)
+                ++i;
+            out.append(s + run, i - run);
         } else if (c >= 0x80) {
             size_t len = utf8_sequence(p + i, n - i);
             if (len) {
@@ -212,7 +235,6 @@ static unsigned hex_digits(const header_field_info* h, const proto_node* n)
 
 static void append_number(std::string& out, const header_field_info* h, const proto_node* n)
 {
-    char buf[32];
     bool is_signed = h->type >= FT_INT8 && h->type <= FT_INT32;
     if (h->display == BASE_HEX) {
         uint64_t raw = uint64_t(n->value);
@@ -223,30 +245,32 @@ static void append_number(std::string& out, const header_field_info* h, const pr
         }
         if (bits < 64)
             raw &= (uint64_t(1) << bits) - 1; // signed values show their raw bits
-        std::snprintf(buf, sizeof buf, "0x%0*llx", int(hex_digits(h, n)), (unsigned long long)raw);
+        append_hex_prefixed(out, raw, hex_digits(h, n));
     } else if (is_signed) {
-        std::snprintf(buf, sizeof buf, "%lld", (long long)n->value);
+        append_dec(out, int64_t(n->value));
     } else {
-        std::snprintf(buf, sizeof buf, "%llu", (unsigned long long)n->value);
+        append_dec(out, uint64_t(n->value));
     }
-    out += buf;
 }
 
 static void append_hex_bytes(std::string& out, const guint8* p, int len)
 {
     static const char digits[] = "0123456789abcdef";
+    size_t at = out.size();
+    out.resize(at + size_t(len) * 2);
+    char* d = out.data() + at;
     for (int i = 0; i < len; ++i) {
-        out.push_back(digits[p[i] >> 4]);
-        out.push_back(digits[p[i] & 15]);
+        d[2 * i] = digits[p[i] >> 4];
+        d[2 * i + 1] = digits[p[i] & 15];
     }
 }
 
 static void append_ether(std::string& out, const guint8* p, int len)
 {
-    char buf[4];
     for (int i = 0; i < len; ++i) {
-        std::snprintf(buf, sizeof buf, i ? ":%02x" : "%02x", p[i]);
-        out += buf;
+        if (i)
+            out.push_back(':');
+        append_hex_byte(out, p[i]);
     }
 }
 

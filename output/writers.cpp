@@ -1,6 +1,8 @@
 // Summary lines, detail trees, hex dumps, JSON and field columns.
 #include "output/writers.h"
 
+#include "engine/numfmt.h"
+
 #include <cstring>
 
 namespace btd {
@@ -11,23 +13,17 @@ constexpr size_t kFlushAt = 1 << 16;
 
 void append_uint(std::string& out, uint64_t v)
 {
-    char buf[24];
-    int n = std::snprintf(buf, sizeof buf, "%llu", (unsigned long long)v);
-    out.append(buf, size_t(n));
+    append_dec(out, v);
 }
 
 void append_int(std::string& out, int64_t v)
 {
-    char buf[24];
-    int n = std::snprintf(buf, sizeof buf, "%lld", (long long)v);
-    out.append(buf, size_t(n));
+    append_dec(out, v);
 }
 
 void append_time(std::string& out, double t)
 {
-    char buf[32];
-    int n = std::snprintf(buf, sizeof buf, "%.6f", t);
-    out.append(buf, size_t(n));
+    append_seconds(out, t);
 }
 
 void tree_lines(std::string& out, const proto_node* n, int depth, std::string& scratch)
@@ -116,8 +112,13 @@ void append_json_string(std::string& out, std::string_view s)
 {
     static const char digits[] = "0123456789abcdef";
     out.push_back('"');
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    size_t run = 0; // start of the characters that need no escape
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -135,15 +136,12 @@ void append_json_string(std::string& out, std::string_view s)
             out += "\\r";
             break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out.push_back(digits[c >> 4]);
-                out.push_back(digits[c & 15]);
-            } else {
-                out.push_back(char(c));
-            }
+            out += "\\u00";
+            out.push_back(digits[c >> 4]);
+            out.push_back(digits[c & 15]);
         }
     }
+    out.append(s.data() + run, s.size() - run);
     out.push_back('"');
 }
 
@@ -151,9 +149,8 @@ void append_hex_dump(std::string& out, const guint8* data, size_t len)
 {
     static const char digits[] = "0123456789abcdef";
     for (size_t off = 0; off < len; off += 16) {
-        char head[16];
-        int n = std::snprintf(head, sizeof head, "%04zx  ", off);
-        out.append(head, size_t(n));
+        append_hex(out, off, 4);
+        out += "  ";
         for (size_t i = 0; i < 16; ++i) {
             if (i == 8)
                 out.push_back(' ');
@@ -281,27 +278,28 @@ void Writer::frame(const FrameView& f)
 
 void Writer::text_frame(const FrameView& f)
 {
-    char head[64];
-    int n = std::snprintf(head, sizeof head, "%6u %12.6f ", f.number, f.time);
-    buf_.append(head, size_t(n));
+    append_dec_padded(buf_, f.number, 6);
+    buf_.push_back(' ');
+    append_seconds(buf_, f.time, 12);
+    buf_.push_back(' ');
     size_t before = buf_.size();
     append_escaped(buf_, f.protocol);
     size_t width = buf_.size() - before;
     if (width < 8)
         buf_.append(8 - width, ' ');
-    n = std::snprintf(head, sizeof head, " %6u ", f.captured);
-    buf_.append(head, size_t(n));
+    buf_.push_back(' ');
+    append_dec_padded(buf_, f.captured, 6);
+    buf_.push_back(' ');
     append_escaped(buf_, f.info);
     buf_.push_back('\n');
-    if (opts_.detail && f.tree) {
-        std::string scratch;
-        tree_lines(buf_, f.tree->first_child, 0, scratch);
-    }
+    if (opts_.detail && f.tree)
+        tree_lines(buf_, f.tree->first_child, 0, scratch_);
     if (opts_.hex) {
         for (const auto& s : f.sources) {
             buf_ += s.name;
-            n = std::snprintf(head, sizeof head, " (%d bytes):\n", s.tvb->length);
-            buf_.append(head, size_t(n));
+            buf_ += " (";
+            append_dec(buf_, int64_t(s.tvb->length));
+            buf_ += " bytes):\n";
             append_hex_dump(buf_, s.tvb->data, size_t(s.tvb->length));
         }
     }
@@ -311,7 +309,7 @@ void Writer::text_frame(const FrameView& f)
 
 void Writer::json_frame(const FrameView& f, bool pretty)
 {
-    std::string scratch;
+    std::string& scratch = scratch_;
     buf_ += "{\"frame\":";
     append_uint(buf_, f.number);
     buf_ += ",\"time\":";
@@ -382,8 +380,12 @@ void collect_fields(const proto_node* n, const std::vector<std::vector<int>>& co
 void Writer::fields_frame(const FrameView& f)
 {
     size_t ncol = opts_.fields.size();
-    std::vector<std::string> values(ncol);
-    std::vector<int> counts(ncol, 0);
+    std::vector<std::string>& values = values_;
+    std::vector<int>& counts = counts_;
+    values.resize(ncol);
+    counts.assign(ncol, 0);
+    for (auto& v : values)
+        v.clear();
     if (f.tree)
         collect_fields(f.tree->first_child, column_of_field_, values, counts);
     for (size_t c = 0; c < ncol; ++c) {

@@ -58,6 +58,10 @@ private:
     // -T fields: per field index, the column it feeds (-1: none); specials by kind.
     std::vector<std::vector<int>> column_of_field_;
     std::vector<int> special_; // per column: 0 registered field, 1 number, 2 time, 3 protocol, 4 info
+    // Kept from frame to frame, so that writing a frame allocates nothing once they have grown.
+    std::string scratch_;
+    std::vector<std::string> values_;
+    std::vector<int> counts_;
 };
 
 // One hex dump line per 16 bytes: offset, hex, printable ASCII.

@@ -1,0 +1,110 @@
+// Numbers written straight into a string, without the printf machinery:
+// the writers and the item rendering do this for every item of every frame.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace btd {
+
+inline void append_dec(std::string& out, uint64_t v)
+{
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, size_t(r.ptr - buf));
+}
+
+inline void append_dec(std::string& out, int64_t v)
+{
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, size_t(r.ptr - buf));
+}
+
+// Right-aligned in `width` columns, as "%*llu" writes it.
+inline void append_dec_padded(std::string& out, uint64_t v, unsigned width)
+{
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    size_t n = size_t(r.ptr - buf);
+    if (n < width)
+        out.append(width - n, ' ');
+    out.append(buf, n);
+}
+
+// At least `digits` lower-case hexadecimal digits, as "%0*llx" writes them.
+inline void append_hex(std::string& out, uint64_t v, unsigned digits)
+{
+    static const char hex[] = "0123456789abcdef";
+    char buf[16];
+    unsigned n = 0;
+    do {
+        buf[n++] = hex[v & 15];
+        v >>= 4;
+    } while (v);
+    if (n < digits)
+        out.append(digits - n, '0');
+    while (n)
+        out.push_back(buf[--n]);
+}
+
+// "0x" and at least `digits` digits, as "0x%0*llx" writes them.
+inline void append_hex_prefixed(std::string& out, uint64_t v, unsigned digits)
+{
+    out += "0x";
+    append_hex(out, v, digits);
+}
+
+// Two lower-case hexadecimal digits.
+inline void append_hex_byte(std::string& out, unsigned b)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.push_back(hex[(b >> 4) & 15]);
+    out.push_back(hex[b & 15]);
+}
+
+// Seconds with six decimals, right-aligned in `width` columns (0: no
+// padding), exactly as "%*.6f" writes them.  Frame times are whole
+// microseconds divided by a million: when `t` lies that close to a whole
+// number of microseconds (and below some thirty years), the digits come from
+// that number; anything else goes through printf.
+inline void append_seconds(std::string& out, double t, unsigned width = 0)
+{
+    if (std::fabs(t) < 1e9) {
+        long long us = std::llround(t * 1e6);
+        bool negative = us < 0;
+        bool near = std::fabs(t * 1e6 - double(us)) < 0.25;
+        if (near && (us != 0 || !std::signbit(t))) {
+            unsigned long long mag = negative ? 0ULL - (unsigned long long)us : (unsigned long long)us;
+            char buf[40];
+            char* end = buf + sizeof buf;
+            char* p = end;
+            unsigned long long frac = mag % 1000000, whole = mag / 1000000;
+            for (int i = 0; i < 6; ++i) {
+                *--p = char('0' + frac % 10);
+                frac /= 10;
+            }
+            *--p = '.';
+            do {
+                *--p = char('0' + whole % 10);
+                whole /= 10;
+            } while (whole);
+            if (negative)
+                *--p = '-';
+            size_t n = size_t(end - p);
+            if (n < width)
+                out.append(width - n, ' ');
+            out.append(p, n);
+            return;
+        }
+    }
+    char buf[512];
+    int n = std::snprintf(buf, sizeof buf, "%*.6f", int(width), t);
+    if (n > 0)
+        out.append(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1);
+}
+
+} // namespace btd
