@@ -1,0 +1,84 @@
+// The number writers that stand in for printf on the hot path: each must
+// write exactly what the printf conversion it replaces writes.
+
+#include "engine/numfmt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+std::string printf_seconds(double t, int width)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%*.6f", width, t);
+    return buf;
+}
+
+TEST(NumberFormat, SecondsMatchPrintf)
+{
+    const double cases[] = {
+        0.0, -0.0, 0.000001, 0.0000005, 0.0000015, 0.0000004999, 1.5, 12.345678, 59.9999995, 999999.999999,
+        -0.000001, -1.5, -0.0000004, -0.0000006, 123456789.123456, 999999999.999999, 1e9, -1e9, 1e12, 3.0e15,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(), 1e300, 5e-324,
+    };
+    for (double t : cases) {
+        for (int width : {0, 12}) {
+            std::string s;
+            btd::append_seconds(s, t, unsigned(width));
+            EXPECT_EQ(s, printf_seconds(t, width)) << "t=" << t << " width=" << width;
+        }
+    }
+    // Every frame time a capture can give: whole microseconds over a wide range.
+    for (long long us = -2000000; us <= 2000000; us += 7919) {
+        double t = double(us) / 1e6;
+        std::string s;
+        btd::append_seconds(s, t, 12);
+        EXPECT_EQ(s, printf_seconds(t, 12)) << us;
+    }
+    for (long long us = 1; us < (1LL << 50); us = us * 3 + 1) {
+        double t = double(us) / 1e6;
+        std::string s;
+        btd::append_seconds(s, t, 12);
+        EXPECT_EQ(s, printf_seconds(t, 12)) << us;
+    }
+}
+
+TEST(NumberFormat, IntegersMatchPrintf)
+{
+    const unsigned long long values[] = {0, 1, 9, 10, 99, 999999, 1000000, 4294967295ULL, 18446744073709551615ULL};
+    char buf[64];
+    for (unsigned long long v : values) {
+        std::string s;
+        btd::append_dec(s, uint64_t(v));
+        std::snprintf(buf, sizeof buf, "%llu", v);
+        EXPECT_EQ(s, buf);
+        s.clear();
+        btd::append_dec_padded(s, v, 6);
+        std::snprintf(buf, sizeof buf, "%6llu", v);
+        EXPECT_EQ(s, buf);
+        for (unsigned digits : {0u, 2u, 4u, 8u}) {
+            s.clear();
+            btd::append_hex_prefixed(s, v, digits);
+            std::snprintf(buf, sizeof buf, "0x%0*llx", int(digits), v);
+            EXPECT_EQ(s, buf);
+        }
+    }
+    const long long signed_values[] = {0, -1, 127, -128, -2147483648LL, std::numeric_limits<long long>::min()};
+    for (long long v : signed_values) {
+        std::string s;
+        btd::append_dec(s, int64_t(v));
+        std::snprintf(buf, sizeof buf, "%lld", v);
+        EXPECT_EQ(s, buf);
+    }
+    std::string s;
+    btd::append_hex_byte(s, 0x0a);
+    btd::append_hex_byte(s, 0xff);
+    EXPECT_EQ(s, "0aff");
+}
+
+} // namespace
