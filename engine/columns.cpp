@@ -1,5 +1,6 @@
 // The protocol and info columns.  Texts longer than a column holds are cut.
 #include "engine/context.h"
+#include "engine/format.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,7 +68,7 @@ static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* 
     int i = column_index(col);
     size_t at = append ? cinfo->len[i] : 0;
     char buf[column_info::kMax];
-    std::vsnprintf(buf, sizeof buf, format, ap);
+    btd::vformat(buf, sizeof buf, format, ap);
     put(cinfo, i, at, buf);
 }
 

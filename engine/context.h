@@ -57,6 +57,16 @@ struct BoundsError {
 // The frame being decoded (one dissection thread).
 extern btd_frame_context* g_ctx;
 
+// Every registered field (protocols too) by index, kept by the registry so
+// that a tree call finds its field with one load.
+extern header_field_info* const* g_field_table;
+extern int g_field_total;
+
+inline const header_field_info* field_at(int id)
+{
+    return unsigned(id) < unsigned(g_field_total) ? g_field_table[id] : nullptr;
+}
+
 // Formats into the frame's arena.
 char* arena_vformat(Arena& a, const char* fmt, va_list ap);
 char* arena_format(Arena& a, const char* fmt, ...) BTD_PRINTF(2, 3);

@@ -74,9 +74,10 @@ inline void append_hex_byte(std::string& out, unsigned b)
 inline void append_seconds(std::string& out, double t, unsigned width = 0)
 {
     if (std::fabs(t) < 1e9) {
-        long long us = std::llround(t * 1e6);
+        double scaled = t * 1e6;
+        long long us = (long long)(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
         bool negative = us < 0;
-        bool near = std::fabs(t * 1e6 - double(us)) < 0.25;
+        bool near = std::fabs(scaled - double(us)) < 0.25;
         if (near && (us != 0 || !std::signbit(t))) {
             unsigned long long mag = negative ? 0ULL - (unsigned long long)us : (unsigned long long)us;
             char buf[40];

@@ -31,6 +31,14 @@ Registry& reg()
     return *r;
 }
 
+// Publishes the field table after it grew.
+void add_field(header_field_info* h)
+{
+    reg().fields.push_back(h);
+    g_field_table = reg().fields.data();
+    g_field_total = int(reg().fields.size());
+}
+
 void index_name(const char* name, int id)
 {
     auto& v = reg().by_name[name];
@@ -41,6 +49,9 @@ void index_name(const char* name, int id)
 
 } // namespace
 
+header_field_info* const* g_field_table = nullptr;
+int g_field_total = 0;
+
 int field_count()
 {
     return int(reg().fields.size());
@@ -48,9 +59,7 @@ int field_count()
 
 const header_field_info* field_info(int id)
 {
-    if (id < 0 || size_t(id) >= reg().fields.size())
-        return nullptr;
-    return reg().fields[size_t(id)];
+    return field_at(id);
 }
 
 const ProtocolInfo* protocol_info(int proto_id)
@@ -118,7 +127,7 @@ int proto_register_protocol(const char* name, const char* short_name, const char
     h.blurb = name;
     h.id = int(r.fields.size());
     h.parent = -1;
-    r.fields.push_back(&h);
+    btd::add_field(&h);
     r.protocols.push_back({h.id, name, short_name, filter_name});
     btd::index_name(filter_name, h.id);
     return h.id;
@@ -132,7 +141,7 @@ void proto_register_field_array(int proto, hf_register_info* hf, int count)
         h->id = int(r.fields.size());
         h->parent = proto;
         *hf[i].p_id = h->id;
-        r.fields.push_back(h);
+        btd::add_field(h);
         btd::index_name(h->abbrev, h->id);
     }
 }

@@ -1,10 +1,14 @@
 // Texts: value tables, addresses, safe printing, and the rendering of an item
 // as the writers show it.
 #include "engine/context.h"
+#include "engine/format.h"
 #include "engine/numfmt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,14 +24,61 @@ char* next_ring()
     return ring[ring_pos];
 }
 
+// Large value tables (command and event names have hundreds of rows) are
+// looked up through an index made on first use: the rows sorted by value,
+// the first row of each value kept, as a scan from the top would find it.
+// Indexes live in a small table keyed by the value table's address; the row
+// count is checked on every use, so a different table at a reused address
+// gets a new index.
+struct TableIndex {
+    const value_string* table = nullptr;
+    size_t rows = 0;
+    std::vector<std::pair<guint32, size_t>> sorted; // value, row
+};
+
+constexpr size_t kIndexSlots = 256;
+constexpr int kScanRows = 8; // rows scanned before the index is consulted
+
+TableIndex& index_of(const value_string* vs)
+{
+    static TableIndex slots[kIndexSlots];
+    size_t h = (reinterpret_cast<uintptr_t>(vs) >> 4) * 0x9E3779B97F4A7C15ULL >> 56;
+    TableIndex& ix = slots[h % kIndexSlots];
+    if (ix.table == vs && vs[ix.rows].strptr == nullptr && vs[ix.rows - 1].strptr != nullptr)
+        return ix;
+    ix.table = vs;
+    ix.sorted.clear();
+    size_t n = 0;
+    for (; vs[n].strptr; ++n)
+        ix.sorted.emplace_back(vs[n].value, n);
+    ix.rows = n;
+    std::stable_sort(ix.sorted.begin(), ix.sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto last = std::unique(ix.sorted.begin(), ix.sorted.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; });
+    ix.sorted.erase(last, ix.sorted.end());
+    return ix;
+}
+
 const char* find_row(guint32 val, const value_string* vs)
 {
     if (!vs)
         return nullptr;
-    for (; vs->strptr; ++vs)
-        if (vs->value == val)
-            return vs->strptr;
-    return nullptr;
+    for (int i = 0; i < kScanRows; ++i) {
+        if (!vs[i].strptr)
+            return nullptr;
+        if (vs[i].value == val)
+            return vs[i].strptr;
+    }
+    if (!vs[kScanRows].strptr)
+        return nullptr;
+    const TableIndex& ix = index_of(vs);
+    auto it = std::lower_bound(ix.sorted.begin(), ix.sorted.end(), val,
+                               [](const auto& row, guint32 v) { return row.first < v; });
+    if (it == ix.sorted.end() || it->first != val)
+        return nullptr;
+    const value_string& row = vs[it->second];
+    return row.value == val ? row.strptr : nullptr;
 }
 
 bool has_high_bytes(const char* s)
@@ -69,7 +120,7 @@ const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
     char* out = next_ring();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(out, kRingSize, fmt, val);
+    btd::format(out, kRingSize, fmt, val);
 #pragma GCC diagnostic pop
     return out;
 }

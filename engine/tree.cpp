@@ -3,6 +3,7 @@
 // are cut to the bytes present and never fail.  Nothing is formatted when no
 // tree is built.
 #include "engine/context.h"
+#include "engine/format.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,7 @@ char* arena_vformat(Arena& a, const char* fmt, va_list ap)
     char small[512];
     va_list ap2;
     va_copy(ap2, ap);
-    int n = std::vsnprintf(small, sizeof small, fmt, ap);
+    int n = btd::vformat(small, sizeof small, fmt, ap);
     if (n < 0) {
         va_end(ap2);
         return a.strdup("", 0);
@@ -26,7 +27,7 @@ char* arena_vformat(Arena& a, const char* fmt, va_list ap)
         return a.strdup(small, size_t(n));
     }
     char* out = static_cast<char*>(a.alloc(size_t(n) + 1, 1));
-    std::vsnprintf(out, size_t(n) + 1, fmt, ap2);
+    btd::vformat(out, size_t(n) + 1, fmt, ap2);
     va_end(ap2);
     return out;
 }
@@ -123,8 +124,8 @@ proto_node* new_node(proto_tree* tree, const header_field_info* hfi, const tvbuf
 
 const header_field_info* checked_field(int hfindex)
 {
-    const header_field_info* hfi = btd::field_info(hfindex);
-    if (!hfi) {
+    const header_field_info* hfi = btd::field_at(hfindex);
+    if (!hfi) [[unlikely]] {
         // A decoder that adds a field it never registered: treat as malformed.
         throw btd::BoundsError{btd::Status::Malformed, g_ctx ? g_ctx->current_proto : -1};
     }

@@ -45,15 +45,27 @@ hf_register_info hf[] = {
 
 gint* ett[] = {&ett_ppp};
 
-// FCS-16 (polynomial x^16 + x^12 + x^5 + 1, reflected), initial value 0xFFFF.
+// FCS-16 (polynomial x^16 + x^12 + x^5 + 1, reflected), initial value 0xFFFF,
+// a byte at a time through a table of the 256 remainders.
+struct Fcs16Table {
+    guint16 t[256];
+    constexpr Fcs16Table() : t()
+    {
+        for (unsigned i = 0; i < 256; ++i) {
+            unsigned fcs = i;
+            for (int b = 0; b < 8; ++b)
+                fcs = (fcs & 1) ? (fcs >> 1) ^ 0x8408 : fcs >> 1;
+            t[i] = guint16(fcs);
+        }
+    }
+};
+constexpr Fcs16Table kFcs16;
+
 guint16 fcs16(const guint8* p, gint n)
 {
     guint16 fcs = 0xFFFF;
-    for (gint i = 0; i < n; ++i) {
-        fcs ^= p[i];
-        for (int b = 0; b < 8; ++b)
-            fcs = (fcs & 1) ? guint16((fcs >> 1) ^ 0x8408) : guint16(fcs >> 1);
-    }
+    for (gint i = 0; i < n; ++i)
+        fcs = guint16((fcs >> 8) ^ kFcs16.t[(fcs ^ p[i]) & 0xFF]);
     return fcs;
 }
 
