@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -26,10 +27,11 @@ public:
 
     void* alloc(size_t n, size_t align = alignof(std::max_align_t))
     {
-        size_t p = (used_ + align - 1) & ~(align - 1);
-        if (cur_ < blocks_.size() && p + n <= blocks_[cur_].size) {
-            used_ = p + n;
-            return blocks_[cur_].mem + p;
+        // The current block's free room is [ptr_, end_).
+        uintptr_t p = (reinterpret_cast<uintptr_t>(ptr_) + align - 1) & ~uintptr_t(align - 1);
+        if (p + n <= reinterpret_cast<uintptr_t>(end_) && ptr_) {
+            ptr_ = reinterpret_cast<char*>(p + n);
+            return reinterpret_cast<char*>(p);
         }
         return slow_alloc(n, align);
     }
@@ -55,7 +57,8 @@ public:
         if (blocks_.size() > 1)
             blocks_.resize(1);
         cur_ = 0;
-        used_ = 0;
+        ptr_ = blocks_.empty() ? nullptr : blocks_[0].mem;
+        end_ = blocks_.empty() ? nullptr : blocks_[0].mem + blocks_[0].size;
     }
 
 private:
@@ -78,16 +81,17 @@ private:
             blocks_.push_back({mem, size});
             cur_ = blocks_.size() - 1;
         }
-        used_ = 0;
-        size_t p = (reinterpret_cast<size_t>(blocks_[cur_].mem) + align - 1) & ~(align - 1);
-        p -= reinterpret_cast<size_t>(blocks_[cur_].mem);
-        used_ = p + n;
-        return blocks_[cur_].mem + p;
+        Block& b = blocks_[cur_];
+        uintptr_t p = (reinterpret_cast<uintptr_t>(b.mem) + align - 1) & ~uintptr_t(align - 1);
+        ptr_ = reinterpret_cast<char*>(p + n);
+        end_ = b.mem + b.size;
+        return reinterpret_cast<char*>(p);
     }
 
     std::vector<Block> blocks_;
     size_t cur_ = 0;
-    size_t used_ = 0;
+    char* ptr_ = nullptr;
+    char* end_ = nullptr;
 };
 
 } // namespace btd

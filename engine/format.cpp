@@ -5,6 +5,7 @@
 #include "engine/format.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -150,44 +151,45 @@ void put_padded(Sink& out, const Spec& s, const char* text, size_t n)
         out.fill(' ', pad);
 }
 
-// Whether every conversion of `fmt` has the plain shape done here: flags,
-// a width (digits or *), a precision (digits or *), a length among hh h l
-// ll z j t L, and one of the conversions below; wide characters, %n, %m,
-// positional arguments and anything unusual go to vsnprintf whole.
-bool handled(const char* fmt)
+// "%.Nf" for the values frame times and rates give: when `v` times 10^N
+// lies within a quarter of a whole number (and is not too large for the
+// product to be exact enough), that number's digits are what printf writes;
+// false otherwise, and printf does it.
+bool put_fixed(Sink& out, const Spec& s, double v)
 {
-    for (const char* p = fmt; (p = std::strchr(p, '%'));) {
-        ++p;
-        while (*p && std::strchr("-+ #0", *p))
-            ++p;
-        if (*p == '*')
-            ++p;
-        else
-            while (*p >= '0' && *p <= '9')
-                ++p;
-        if (*p == '.') {
-            ++p;
-            if (*p == '*')
-                ++p;
-            else
-                while (*p >= '0' && *p <= '9')
-                    ++p;
-        }
-        bool wide = false;
-        if ((p[0] == 'h' && p[1] == 'h') || (p[0] == 'l' && p[1] == 'l')) {
-            p += 2;
-        } else if (*p && std::strchr("hlzjtL", *p)) {
-            wide = *p == 'l';
-            ++p;
-        }
-        if (!*p || !std::strchr("diouxXcsp%fFeEgGaA", *p))
-            return false;
-        if (wide && (*p == 'c' || *p == 's'))
-            return false;
-        if (*p == '%' && p[-1] != '%')
-            return false; // "%5%" and the like
-        ++p;
+    static const double scale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    int prec = s.precision < 0 ? 6 : s.precision;
+    if (prec > 9 || s.hash || s.zero || !(v == v))
+        return false;
+    double scaled = v * scale[prec];
+    if (!(scaled > -1e15 && scaled < 1e15))
+        return false;
+    long long r = (long long)(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    double diff = scaled - double(r);
+    if (diff > 0.25 || diff < -0.25 || (r == 0 && std::signbit(v)))
+        return false;
+    bool negative = r < 0;
+    unsigned long long mag = negative ? 0ULL - (unsigned long long)r : (unsigned long long)r;
+    char buf[48];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (int i = 0; i < prec; ++i) {
+        *--p = char('0' + mag % 10);
+        mag /= 10;
     }
+    if (prec)
+        *--p = '.';
+    do {
+        *--p = char('0' + mag % 10);
+        mag /= 10;
+    } while (mag);
+    if (negative)
+        *--p = '-';
+    else if (s.plus)
+        *--p = '+';
+    else if (s.space)
+        *--p = ' ';
+    put_padded(out, s, p, size_t(end - p));
     return true;
 }
 
@@ -195,12 +197,11 @@ bool handled(const char* fmt)
 
 int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
 {
-    if (!handled(fmt)) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        return std::vsnprintf(buf, cap, fmt, ap);
-#pragma GCC diagnostic pop
-    }
+    // Anything not done here (wide characters, %n, %m, positional
+    // arguments, unusual shapes) starts over in vsnprintf with the
+    // arguments from the beginning.
+    va_list start;
+    va_copy(start, ap);
     Sink out{buf, cap ? cap - 1 : 0};
     const char* p = fmt;
     while (*p) {
@@ -268,6 +269,8 @@ int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
         s.conv = *p++;
         switch (s.conv) {
         case '%':
+            if (p - pct != 2)
+                goto fallback; // "%5%" and the like
             out.put('%');
             break;
         case 'd':
@@ -306,6 +309,8 @@ int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
             break;
         }
         case 'c': {
+            if (s.length == L_L)
+                goto fallback;
             int c = va_arg(ap, int);
             if (s.zero) {
                 via_printf(out, s, c);
@@ -316,6 +321,8 @@ int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
             break;
         }
         case 's': {
+            if (s.length == L_L)
+                goto fallback;
             const char* str = va_arg(ap, const char*);
             if (!str || s.zero) {
                 via_printf(out, s, str);
@@ -328,19 +335,37 @@ int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
         case 'p':
             via_printf(out, s, va_arg(ap, void*));
             break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+        case 'f':
+            if (s.length == L_BIGL) {
+                via_printf(out, s, va_arg(ap, long double));
+            } else {
+                double v = va_arg(ap, double);
+                if (!put_fixed(out, s, v))
+                    via_printf(out, s, v);
+            }
+            break;
+        case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
             if (s.length == L_BIGL)
                 via_printf(out, s, va_arg(ap, long double));
             else
                 via_printf(out, s, va_arg(ap, double));
             break;
-        default: // not reached: handled() lets only the conversions above through
-            break;
+        default:
+            goto fallback;
         }
     }
+    va_end(start);
     if (cap)
         buf[out.len < out.cap ? out.len : out.cap] = '\0';
     return out.len > size_t(INT_MAX) ? -1 : int(out.len);
+
+fallback:
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    int n = std::vsnprintf(buf, cap, fmt, start);
+#pragma GCC diagnostic pop
+    va_end(start);
+    return n;
 }
 
 int format(char* buf, size_t cap, const char* fmt, ...)

@@ -60,15 +60,13 @@ TableIndex& index_of(const value_string* vs)
     return ix;
 }
 
-const char* find_row(guint32 val, const value_string* vs)
+const value_string* search_row(guint32 val, const value_string* vs)
 {
-    if (!vs)
-        return nullptr;
     for (int i = 0; i < kScanRows; ++i) {
         if (!vs[i].strptr)
             return nullptr;
         if (vs[i].value == val)
-            return vs[i].strptr;
+            return &vs[i];
     }
     if (!vs[kScanRows].strptr)
         return nullptr;
@@ -77,8 +75,8 @@ const char* find_row(guint32 val, const value_string* vs)
                                [](const auto& row, guint32 v) { return row.first < v; });
     if (it == ix.sorted.end() || it->first != val)
         return nullptr;
-    const value_string& row = vs[it->second];
-    return row.value == val ? row.strptr : nullptr;
+    const value_string* row = &vs[it->second];
+    return row->value == val ? row : nullptr;
 }
 
 bool has_high_bytes(const char* s)
@@ -89,13 +87,44 @@ bool has_high_bytes(const char* s)
     return false;
 }
 
+// The row of `val`, with whether its text needs turning into UTF-8.  The
+// same few values are looked up frame after frame (the Ethernet type, the
+// common commands and events), so the answers are kept in a small table
+// keyed by table and value.  Value tables are static: a table's rows do not
+// change while the process runs.
+struct Found {
+    const char* text = nullptr;
+    bool high = false;
+};
+
+Found find_row(guint32 val, const value_string* vs)
+{
+    struct Memo {
+        const value_string* vs = nullptr;
+        guint32 val = 0;
+        Found found;
+    };
+    static Memo memo[1024];
+    if (!vs)
+        return {};
+    size_t h = ((reinterpret_cast<uintptr_t>(vs) >> 3) ^ (size_t(val) * 0x9E3779B1u)) * 0x9E3779B97F4A7C15ULL >> 54;
+    Memo& m = memo[h & 1023];
+    if (m.vs == vs && m.val == val)
+        return m.found;
+    const value_string* row = search_row(val, vs);
+    m.vs = vs;
+    m.val = val;
+    m.found = row ? Found{row->strptr, has_high_bytes(row->strptr)} : Found{};
+    return m.found;
+}
+
 } // namespace
 
 const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
 {
-    const char* row = find_row(val, vs);
-    if (row) {
-        if (!has_high_bytes(row))
+    Found f = find_row(val, vs);
+    if (const char* row = f.text) {
+        if (!f.high)
             return row;
         // Table texts are Latin-1; decoders and writers work in UTF-8.
         char* out = next_ring();
@@ -210,6 +239,15 @@ static size_t utf8_sequence(const unsigned char* p, size_t n)
     return len;
 }
 
+// Whether all eight bytes of `w` are printable ASCII (0x20 to 0x7E).
+static inline bool printable8(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    uint64_t below = (w - ones * 0x20) & ~w & highs; // some byte below 0x20
+    uint64_t above = ((w + ones) | w) & highs;       // some byte above 0x7E
+    return !(below | above);
+}
+
 void append_escaped(std::string& out, const char* s, size_t n)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
@@ -217,8 +255,10 @@ void append_escaped(std::string& out, const char* s, size_t n)
     while (i < n) {
         unsigned char c = p[i];
         if (c >= 0x20 && c < 0x7F) {
-            // Printable ASCII runs in one go.
+            // Printable ASCII runs in one go, eight bytes at a time where it can.
             size_t run = i;
+            for (uint64_t w; i + 8 <= n && (std::memcpy(&w, p + i, 8), printable8(w));)
+                i += 8;
             while (i < n && p[i] >= 0x20 && p[i] < 0x7F)
                 ++i;
             out.append(s + run, i - run);
@@ -400,7 +440,7 @@ void render_item_text(const proto_node* n, std::string& out)
             out += ": ";
             const value_string* vs = static_cast<const value_string*>(h->strings);
             if (vs) {
-                const char* row = find_row(guint32(n->value), vs);
+                const char* row = find_row(guint32(n->value), vs).text;
                 if (row)
                     append_latin1(out, row);
                 else
@@ -429,15 +469,18 @@ void render_item_bits(const proto_node* n, std::string& out)
     uint32_t shifted = uint32_t(n->value) << __builtin_ctz(mask);
     if (n->hfi->type == FT_BOOLEAN)
         shifted = n->value ? mask : 0;
+    char buf[40]; // 32 bits and 7 blanks
+    size_t k = 0;
     for (unsigned i = 0; i < bits; ++i) {
         unsigned bit = bits - 1 - i;
         if (i && i % 4 == 0)
-            out.push_back(' ');
+            buf[k++] = ' ';
         if (bit < 32 && (mask >> bit) & 1)
-            out.push_back((shifted >> bit) & 1 ? '1' : '0');
+            buf[k++] = (shifted >> bit) & 1 ? '1' : '0';
         else
-            out.push_back('.');
+            buf[k++] = '.';
     }
+    out.append(buf, k);
 }
 
 } // namespace btd

@@ -171,19 +171,18 @@ uint32_t read_uint(const tvbuff_t* tvb, gint start, unsigned n, bool little_endi
 
 } // namespace
 
-proto_item* proto_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
-                                gboolean little_endian)
+namespace {
+
+// The tree side of proto_tree_add_item, kept out of line so that the call
+// without a tree stays a few instructions.
+[[gnu::noinline]] proto_item* add_item_node(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start,
+                                            gint length, gboolean little_endian)
 {
-    const header_field_info* hfi = checked_field(hfindex);
     if (is_label(hfi->type)) {
-        if (!tree)
-            return nullptr;
         cut_range(tvb, start, length);
         return new_node(tree, hfi, tvb, start, length);
     }
-    gint n = value_length(tvb, start, length);
-    if (!tree)
-        return nullptr;
+    gint n = length == -1 ? tvb->length - start : length;
     proto_node* node = new_node(tree, hfi, tvb, start, n);
     if (is_integer(hfi->type)) {
         unsigned w = type_width_bytes(hfi->type);
@@ -194,6 +193,20 @@ proto_item* proto_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gi
         node->bytes_len = n;
     }
     return node;
+}
+
+} // namespace
+
+proto_item* proto_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
+                                gboolean little_endian)
+{
+    const header_field_info* hfi = checked_field(hfindex);
+    // A value read from the packet checks its bytes, tree or not.
+    if (!is_label(hfi->type))
+        tvb_ensure_bytes(tvb, start, length == -1 ? 0 : length);
+    if (!tree)
+        return nullptr;
+    return add_item_node(tree, hfi, tvb, start, length, little_endian);
 }
 
 proto_item* proto_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gint length, const char* format, ...)

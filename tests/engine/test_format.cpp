@@ -92,7 +92,22 @@ TEST(HostFormat, StringsCharactersAndStars)
 
 TEST(HostFormat, RareConversionsGoThroughPrintf)
 {
-    same("%f", 3.25);
+    const double reals[] = {0.0, -0.0, 3.25, 0.1 + 0.2, 1e-7, 2.5, 0.125, -0.5, 123456.000001, 1e15, -1e16,
+                            999999.9999995, 1.0 / 3.0, 4294967.296, 1e300};
+    for (double v : reals) {
+        same("%f", v);
+        same("%.0f", v);
+        same("%.2f", v);
+        same("%.6f", v);
+        same("%.9f", v);
+        same("%12.3f|", v);
+        same("%-12.1f|", v);
+        same("%+.1f", v);
+        same("% .3f", v);
+        same("%012.3f", v);
+        same("%#.0f", v);
+    }
+    same("%f %f", 1.0 / 0.0, -(0.0 / 0.0));
     same("%.6f seconds", 0.000123);
     same("%12.6f|", -1234.5);
     same("%e", 1e-300);

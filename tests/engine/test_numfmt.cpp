@@ -1,6 +1,7 @@
 // The number writers that stand in for printf on the hot path: each must
 // write exactly what the printf conversion it replaces writes.
 
+#include "engine/engine.h"
 #include "engine/numfmt.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,38 @@ TEST(NumberFormat, IntegersMatchPrintf)
     btd::append_hex_byte(s, 0x0a);
     btd::append_hex_byte(s, 0xff);
     EXPECT_EQ(s, "0aff");
+}
+
+} // namespace
+
+namespace {
+
+// Long printable runs are taken eight bytes at a time: a byte that must be
+// escaped is found wherever it stands in such a run, and valid UTF-8 next
+// to a run is kept.
+TEST(HostEscape, BytesToEscapeAtEveryPositionOfALongRun)
+{
+    const std::string run = "Bluetooth HCI packets here";
+    const unsigned char bad[] = {0x00, 0x09, 0x1f, 0x7f, 0x80, 0xc3, 0xff};
+    char hex[8];
+    for (unsigned char b : bad) {
+        for (size_t at = 0; at <= run.size(); ++at) {
+            std::string in = run.substr(0, at) + char(b) + run.substr(at);
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            std::string out;
+            btd::append_escaped(out, in.data(), in.size());
+            EXPECT_EQ(out, run.substr(0, at) + hex + run.substr(at)) << int(b) << " at " << at;
+        }
+    }
+    for (size_t at = 0; at <= run.size(); ++at) {
+        std::string in = run.substr(0, at) + "\xc2\xb5" + run.substr(at);
+        std::string out;
+        btd::append_escaped(out, in.data(), in.size());
+        EXPECT_EQ(out, in);
+    }
+    std::string out;
+    btd::append_escaped(out, "", 0);
+    EXPECT_EQ(out, "");
 }
 
 } // namespace
