@@ -106,14 +106,29 @@ void json_items(std::string& out, const proto_node* n, std::string& scratch, boo
     }
 }
 
+// Whether none of the eight bytes of `w` is a control character, '"' or '\\'.
+inline bool json_plain8(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto has_zero = [](uint64_t x) { return (x - ones) & ~x & highs; };
+    uint64_t control = (w - ones * 0x20) & ~w & highs;
+    return !(control | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')));
+}
+
 } // namespace
 
 void append_json_string(std::string& out, std::string_view s)
 {
     static const char digits[] = "0123456789abcdef";
     out.push_back('"');
+    const size_t n = s.size();
     size_t run = 0; // start of the characters that need no escape
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
+        // Eight characters at a time while none needs an escape.
+        for (uint64_t w; i + 8 <= n && (std::memcpy(&w, s.data() + i, 8), json_plain8(w));)
+            i += 8;
+        if (i >= n)
+            break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
