@@ -1,10 +1,12 @@
 // btdissect: reads a capture and writes its frames decoded.
 #include "capture/capture.h"
 #include "cli/options.h"
+#include "cli/pipeline.h"
 #include "cli/save.h"
 #include "engine/engine.h"
 #include "engine/linktypes.h"
 #include "filter/filter.h"
+#include "filter/lexer.h"
 #include "output/writers.h"
 #include "stats/stats.h"
 
@@ -102,6 +104,45 @@ struct Selection {
     }
 };
 
+// When what is written and selected looks only at the values of some fields
+// (field columns, the display filter), the tree need hold only those: sets
+// `fields` to them and returns true.  False when the whole tree is needed
+// (detail tree, JSON, statistics).
+bool fields_of_interest(const Options& o, bool quiet, bool stats, std::vector<bool>& fields)
+{
+    if (stats)
+        return false;
+    fields.assign(size_t(field_count()), false);
+    auto want = [&](std::string_view name) {
+        for (int id : fields_named(name))
+            fields[size_t(id)] = true;
+    };
+    if (!quiet) {
+        switch (o.output.format) {
+        case Format::Text:
+            if (o.output.detail)
+                return false;
+            break;
+        case Format::Json:
+        case Format::Ndjson:
+            return false;
+        case Format::Fields:
+            for (const auto& f : o.output.fields)
+                want(f);
+            break;
+        }
+    }
+    // Every word of the filter that names a field.
+    std::vector<filter_detail::Token> tokens;
+    FilterError err;
+    if (!filter_detail::tokenize(o.filter, tokens, err))
+        return false;
+    for (const auto& t : tokens)
+        if (t.kind == filter_detail::Tok::Word)
+            want(t.text);
+    return true;
+}
+
 int read_capture(const Options& o)
 {
     std::string err;
@@ -123,10 +164,27 @@ int read_capture(const Options& o)
         return 1;
     }
     const bool tree = (!quiet && writer.needs_tree()) || sel.active();
-    DecodeMode first{tree && !o.two_pass, true};
-    Session session(o.two_pass);
+    std::vector<bool> interest;
+    const bool pruned = tree && fields_of_interest(o, quiet, !sel.stats.empty(), interest);
+    DecodeMode first{tree && !o.two_pass, true, pruned ? &interest : nullptr};
+    // Frames whose writing costs about as much as their decoding (detail
+    // trees, hex dumps, JSON) are written on a thread of their own while the
+    // next ones decode.  Summary lines and field columns are cheaper to write
+    // than to hand over.
+    const bool pipelined = !quiet && writer.writes_much() && OutputPipeline::worthwhile() && !getenv("BTD_XNOPIPE");
+    Session session(o.two_pass, pipelined ? OutputPipeline::kSlots : 1);
     if (!quiet)
         writer.begin();
+    std::unique_ptr<OutputPipeline> pipe;
+    if (pipelined)
+        pipe = std::make_unique<OutputPipeline>(writer, session);
+    // Hands a frame to the writer: its thread, or this one.
+    auto write_frame = [&](const FrameView& v, const FrameResult& r) {
+        if (pipe)
+            pipe->write(v, r.slot);
+        else
+            writer.frame(v);
+    };
     // The link type -w writes when no frame comes to give one.
     uint32_t first_linktype = std::string(reader->format()) == "btsnoop" ? LINKTYPE_BTSNOOP_H4 : LINKTYPE_ETHERNET;
 
@@ -139,6 +197,8 @@ int read_capture(const Options& o)
         Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
         if (count == 1)
             first_linktype = rec.linktype;
+        if (pipe && !o.two_pass)
+            pipe->claim_next();
         frame_data* fd = session.add_frame(rec);
         FrameResult r = session.decode(fd, rec, first);
         if (o.two_pass) {
@@ -147,25 +207,31 @@ int read_capture(const Options& o)
             kept.push_back(std::move(k));
         } else if (sel.take(r, rec) && !quiet) {
             FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
-            writer.frame(v);
+            write_frame(v, r);
         }
-        session.end_frame();
+        if (!pipe)
+            session.end_frame();
     }
 
     if (o.two_pass) {
-        DecodeMode output{true, false};
+        DecodeMode output{true, false, pruned ? &interest : nullptr};
         for (size_t i = 0; i < kept.size(); ++i) {
             KeptFrame& k = kept[i];
             k.rec.data = store.data() + k.offset;
             frame_data* fd = session.frame(uint32_t(i + 1));
+            if (pipe)
+                pipe->claim_next();
             FrameResult r = session.decode(fd, k.rec, output);
             if (sel.take(r, k.rec) && !quiet) {
                 FrameView v{fd->num, r.rel_time, k.rec.len, k.rec.caplen, k.protocol, k.info, k.status, r.tree, r.sources};
-                writer.frame(v);
+                write_frame(v, r);
             }
-            session.end_frame();
+            if (!pipe)
+                session.end_frame();
         }
     }
+    if (pipe)
+        pipe->finish();
     if (!quiet)
         writer.end();
     if (!sel.stats.empty())

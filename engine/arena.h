@@ -36,6 +36,10 @@ public:
         return slow_alloc(n, align);
     }
 
+    // The size of the blocks made from now on (a frame context kept in a
+    // ring of many wants small ones).
+    void set_block_size(size_t n) { block_ = n; }
+
     template <class T> T* make()
     {
         return new (alloc(sizeof(T), alignof(T))) T();
@@ -74,7 +78,7 @@ private:
         if (!blocks_.empty() && cur_ + 1 < blocks_.size() && blocks_[cur_ + 1].size >= want) {
             ++cur_;
         } else {
-            size_t size = want > kBlock ? want : kBlock;
+            size_t size = want > block_ ? want : block_;
             char* mem = static_cast<char*>(std::malloc(size));
             if (!mem)
                 throw std::bad_alloc();
@@ -89,6 +93,7 @@ private:
     }
 
     std::vector<Block> blocks_;
+    size_t block_ = kBlock;
     size_t cur_ = 0;
     char* ptr_ = nullptr;
     char* end_ = nullptr;

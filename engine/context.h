@@ -44,6 +44,7 @@ struct btd_frame_context {
     btd::Arena* frame_store = nullptr; // host-owned per-frame data of the reading
     int current_proto = -1;       // protocol whose decoder is running
     bool tree = false;
+    const std::vector<bool>* fields = nullptr; // DecodeMode::fields
 };
 
 namespace btd {

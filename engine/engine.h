@@ -26,6 +26,12 @@ struct proto_node {
     gint avail = 0;                         // captured bytes from the start in the item's buffer
     gint bytes_len = 0;
     gint ett = -1;
+    // A tree kept to some fields (DecodeMode::fields) stands in for every
+    // other item with a phantom that is not part of the tree: items added
+    // under it go to the nearest real item.  On a real item `shadow` is its
+    // phantom, once made; on a phantom, the real item.
+    proto_node* shadow = nullptr;
+    bool phantom = false;
 };
 
 namespace btd {
@@ -97,11 +103,17 @@ struct FrameResult {
     std::span<const DataSource> sources;
     frame_data* fd = nullptr;
     double rel_time = 0;        // seconds since the first frame (may be negative)
+    int slot = 0;               // the frame context that holds the result
 };
 
 struct DecodeMode {
     bool tree = false;
     bool columns = true;
+    // With a tree: when not null, only the items of the fields whose index
+    // is set (protocols are fields too) are built, texts of others are not
+    // formatted, and items under a left-out item hang from the nearest item
+    // kept.  For outputs that look only at some fields' values.
+    const std::vector<bool>* fields = nullptr;
 };
 
 // A link layer of one's own (tests call a decoder by name this way).
@@ -112,7 +124,12 @@ class Session {
 public:
     // `keep_frames`: keep every frame's record (number, time, per-frame
     // data) for later passes; otherwise only the current frame's is kept.
-    explicit Session(bool keep_frames = true);
+    // `slots`: the number of frame contexts used in turn.  With more than
+    // one, a frame's result (tree, columns, sources, per-frame data, and a
+    // copy of its bytes) stays valid until release() of its slot or until
+    // the slot comes round again, so that it can be written while the next
+    // frames decode.
+    explicit Session(bool keep_frames = true, int slots = 1);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -122,12 +139,17 @@ public:
     frame_data* add_frame(const Record& rec);
     frame_data* frame(uint32_t number); // 1-based; null when not kept
 
-    // Decodes one frame.  The result, its tree and its data sources stay
-    // valid until end_frame() or the next decode.
+    // Decodes one frame in the next slot (whose earlier frame is released
+    // first).  The result, its tree and its data sources stay valid until
+    // the slot is released: end_frame(), release(), or the slot's next use.
     FrameResult decode(frame_data* fd, const Record& rec, DecodeMode mode);
     FrameResult decode_with(frame_data* fd, const Record& rec, DecodeMode mode, LinkEntry entry, void* user);
-    // Releases the buffers made while decoding the frame (free routines run).
+    // Releases the buffers made while decoding the last frame (free routines run).
     void end_frame();
+    // The same for the frame held in `slot`.  On the decoding thread only.
+    void release(int slot);
+    int slot_count() const;
+    int next_slot() const; // the slot the next add_frame and decode use
 
     double rel_time(const frame_data* fd) const;
 

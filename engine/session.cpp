@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 
 namespace btd {
 
@@ -49,34 +50,68 @@ btd_proto_data* new_proto_data()
     return &pfd_storage().emplace_back();
 }
 
+// One frame's context: what decoding it made (arena, columns, sources,
+// buffers with free routines), and in a single-pass reading its frame record,
+// per-frame data and a copy of its bytes when the session keeps several.
+struct FrameSlot {
+    btd_frame_context ctx;
+    bool in_frame = false;
+    frame_data current{}; // single-pass: the frame's record
+    double current_rel = 0;
+    Arena frame_store;    // single-pass: the frame's per-frame data
+    std::vector<uint8_t> bytes;
+};
+
 struct Session::Impl {
     bool keep_frames;
     std::deque<frame_data> frames;      // every frame, when kept
-    frame_data current{};               // the one frame otherwise
     uint32_t count = 0;
     bool have_first = false;
     int64_t first_ts = 0;
     std::vector<double> rel_times;       // kept frames: exact (signed) time since the first
-    double current_rel = 0;
-    btd_frame_context ctx;
-    bool in_frame = false;
-    Arena frame_store; // p_alloc_proto_data: the whole reading, or the current frame only
+    Arena frame_store; // p_alloc_proto_data for the whole reading, when frames are kept
+    std::vector<std::unique_ptr<FrameSlot>> slots;
+    size_t next = 0; // the slot of the next frame
+    size_t last = 0; // the slot of the last frame decoded
+
+    void release(FrameSlot& slot);
 };
 
-Session::Session(bool keep_frames) : impl_(new Impl)
+Session::Session(bool keep_frames, int slots) : impl_(new Impl)
 {
     impl_->keep_frames = keep_frames;
+    size_t n = slots < 1 ? 1 : size_t(slots);
+    for (size_t i = 0; i < n; ++i) {
+        impl_->slots.push_back(std::make_unique<FrameSlot>());
+        if (n > 1) {
+            // Many contexts alive at once: small blocks, grown as a frame needs.
+            impl_->slots.back()->ctx.arena.set_block_size(16 * 1024);
+            impl_->slots.back()->frame_store.set_block_size(4 * 1024);
+        }
+    }
     engine_init();
     run_init_routines();
 }
 
 Session::~Session()
 {
-    end_frame();
+    for (auto& slot : impl_->slots) {
+        impl_->release(*slot);
+        release_proto_data(slot->current);
+    }
     for (frame_data& fd : impl_->frames)
         release_proto_data(fd);
-    release_proto_data(impl_->current);
     delete impl_;
+}
+
+int Session::slot_count() const
+{
+    return int(impl_->slots.size());
+}
+
+int Session::next_slot() const
+{
+    return int(impl_->next);
 }
 
 frame_data* Session::add_frame(const Record& rec)
@@ -92,12 +127,15 @@ frame_data* Session::add_frame(const Record& rec)
         fd = &s.frames.emplace_back();
         s.rel_times.push_back(double(rel) / 1e6);
     } else {
-        // Only this frame's record is kept: release the previous one's per-frame data entries.
-        release_proto_data(s.current);
-        s.frame_store.reset();
-        s.current = frame_data{};
-        fd = &s.current;
-        s.current_rel = double(rel) / 1e6;
+        // Only the frames of the slots are kept: the one that had this
+        // slot before gives up its per-frame data.
+        FrameSlot& slot = *s.slots[s.next];
+        s.release(slot);
+        release_proto_data(slot.current);
+        slot.frame_store.reset();
+        slot.current = frame_data{};
+        fd = &slot.current;
+        slot.current_rel = double(rel) / 1e6;
     }
     fd->num = ++s.count;
     fd->pkt_len = rec.len;
@@ -116,7 +154,10 @@ frame_data* Session::frame(uint32_t number)
             return nullptr;
         return &s.frames[number - 1];
     }
-    return s.current.num == number ? &s.current : nullptr;
+    for (auto& slot : s.slots)
+        if (slot->current.num == number && number != 0)
+            return &slot->current;
+    return nullptr;
 }
 
 double Session::rel_time(const frame_data* fd) const
@@ -124,26 +165,42 @@ double Session::rel_time(const frame_data* fd) const
     const Impl& s = *impl_;
     if (s.keep_frames && fd->num >= 1 && fd->num <= s.rel_times.size())
         return s.rel_times[fd->num - 1];
-    if (!s.keep_frames && fd == &s.current)
-        return s.current_rel;
+    if (!s.keep_frames) {
+        for (size_t i : {s.last, s.next})
+            if (fd == &s.slots[i]->current)
+                return s.slots[i]->current_rel;
+        for (const auto& slot : s.slots)
+            if (fd == &slot->current)
+                return slot->current_rel;
+    }
     return fd->rel_secs + fd->rel_usecs / 1e6;
 }
 
-void Session::end_frame()
+void Session::Impl::release(FrameSlot& slot)
 {
-    Impl& s = *impl_;
-    if (!s.in_frame)
+    if (!slot.in_frame)
         return;
-    btd_frame_context& c = s.ctx;
+    btd_frame_context& c = slot.ctx;
     for (tvbuff_t* t : c.owned)
         if (t->free_cb)
             t->free_cb(const_cast<guint8*>(t->data));
     c.owned.clear();
     c.sources.clear();
     c.arena.reset();
-    s.in_frame = false;
+    slot.in_frame = false;
     if (g_ctx == &c)
         g_ctx = nullptr;
+}
+
+void Session::end_frame()
+{
+    impl_->release(*impl_->slots[impl_->last]);
+}
+
+void Session::release(int slot)
+{
+    if (slot >= 0 && size_t(slot) < impl_->slots.size())
+        impl_->release(*impl_->slots[size_t(slot)]);
 }
 
 namespace {
@@ -168,17 +225,21 @@ FrameResult Session::decode(frame_data* fd, const Record& rec, DecodeMode mode)
 FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode mode, LinkEntry entry, void* user)
 {
     Impl& s = *impl_;
-    end_frame();
-    btd_frame_context& c = s.ctx;
+    FrameSlot& slot = *s.slots[s.next];
+    s.release(slot);
+    s.last = s.next;
+    s.next = (s.next + 1) % s.slots.size();
+    btd_frame_context& c = slot.ctx;
     g_ctx = &c;
-    s.in_frame = true;
+    slot.in_frame = true;
 
     c.cinfo.writable = mode.columns;
     c.cinfo.len[0] = c.cinfo.len[1] = 0;
     c.cinfo.text[0][0] = c.cinfo.text[1][0] = '\0';
     c.current_proto = -1;
     c.tree = mode.tree;
-    c.frame_store = &s.frame_store;
+    c.fields = mode.tree ? mode.fields : nullptr;
+    c.frame_store = s.keep_frames ? &s.frame_store : &slot.frame_store;
 
     packet_info& pinfo = c.pinfo;
     pinfo = packet_info{};
@@ -193,6 +254,11 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
 
     tvbuff_t* tvb = c.arena.make<tvbuff_t>();
     tvb->data = rec.data;
+    if (s.slots.size() > 1) {
+        // The result outlives the reader's buffer: decode a copy.
+        slot.bytes.assign(rec.data, rec.data + rec.caplen);
+        tvb->data = slot.bytes.data();
+    }
     tvb->length = gint(rec.caplen);
     tvb->reported_length = gint(rec.len < rec.caplen ? rec.caplen : rec.len);
     tvb->ds_index = -1;
@@ -220,6 +286,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     r.info = std::string_view(c.cinfo.text[1], c.cinfo.len[1]);
     r.sources = c.sources;
     r.fd = fd;
+    r.slot = int(s.last);
     return r;
 }
 

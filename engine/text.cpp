@@ -39,9 +39,13 @@ struct TableIndex {
 constexpr size_t kIndexSlots = 256;
 constexpr int kScanRows = 8; // rows scanned before the index is consulted
 
+// Tables are per thread: the writers render items on a thread of their own
+// while the next frame decodes.
+#define BTD_THREAD_TABLE thread_local __attribute__((tls_model("initial-exec")))
+
 TableIndex& index_of(const value_string* vs)
 {
-    static TableIndex slots[kIndexSlots];
+    static BTD_THREAD_TABLE TableIndex slots[kIndexSlots];
     size_t h = (reinterpret_cast<uintptr_t>(vs) >> 4) * 0x9E3779B97F4A7C15ULL >> 56;
     TableIndex& ix = slots[h % kIndexSlots];
     if (ix.table == vs && vs[ix.rows].strptr == nullptr && vs[ix.rows - 1].strptr != nullptr)
@@ -104,7 +108,7 @@ Found find_row(guint32 val, const value_string* vs)
         guint32 val = 0;
         Found found;
     };
-    static Memo memo[1024];
+    static BTD_THREAD_TABLE Memo memo[1024];
     if (!vs)
         return {};
     size_t h = ((reinterpret_cast<uintptr_t>(vs) >> 3) ^ (size_t(val) * 0x9E3779B1u)) * 0x9E3779B97F4A7C15ULL >> 54;

@@ -106,14 +106,30 @@ gint value_length(const tvbuff_t* tvb, gint start, gint length)
 
 proto_node* new_node(proto_tree* tree, const header_field_info* hfi, const tvbuff_t* tvb, gint start, gint length)
 {
-    proto_node* n = g_ctx->arena.make<proto_node>();
+    // Every member written once: cheaper than value-initialising and then setting.
+    proto_node* n = static_cast<proto_node*>(g_ctx->arena.alloc(sizeof(proto_node), alignof(proto_node)));
+    n->next = nullptr;
+    n->first_child = nullptr;
+    n->last_child = nullptr;
     n->hfi = hfi;
+    n->text = nullptr;
+    n->appended = nullptr;
+    n->bytes = nullptr;
+    n->value = 0;
     if (tvb) {
         n->ds = tvb->ds_index;
         n->start = tvb->ds_offset + start;
         n->avail = tvb->length - start;
+    } else {
+        n->ds = -1;
+        n->start = 0;
+        n->avail = 0;
     }
     n->length = length;
+    n->bytes_len = 0;
+    n->ett = -1;
+    n->shadow = nullptr;
+    n->phantom = false;
     if (tree->last_child)
         tree->last_child->next = n;
     else
@@ -130,6 +146,32 @@ const header_field_info* checked_field(int hfindex)
         throw btd::BoundsError{btd::Status::Malformed, g_ctx ? g_ctx->current_proto : -1};
     }
     return hfi;
+}
+
+// The real item that items added to `tree` hang from.
+inline proto_tree* real_tree(proto_tree* tree)
+{
+    return tree->phantom ? tree->shadow : tree;
+}
+
+// Whether an item of `hfi` (null: a text item) is left out of a tree kept to some fields.
+inline bool left_out(const header_field_info* hfi)
+{
+    const std::vector<bool>* f = g_ctx->fields;
+    return f && (!hfi || size_t(hfi->id) >= f->size() || !(*f)[size_t(hfi->id)]);
+}
+
+// The phantom that stands in for the items left out under `real`.
+proto_item* phantom_of(proto_tree* real)
+{
+    if (!real->shadow) {
+        proto_node* p = static_cast<proto_node*>(g_ctx->arena.alloc(sizeof(proto_node), alignof(proto_node)));
+        *p = proto_node{};
+        p->phantom = true;
+        p->shadow = real;
+        real->shadow = p;
+    }
+    return real->shadow;
 }
 
 int64_t apply_mask(const header_field_info* hfi, uint32_t raw)
@@ -206,6 +248,9 @@ proto_item* proto_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gi
         tvb_ensure_bytes(tvb, start, length == -1 ? 0 : length);
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(hfi))
+        return phantom_of(tree);
     return add_item_node(tree, hfi, tvb, start, length, little_endian);
 }
 
@@ -213,6 +258,9 @@ proto_item* proto_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gin
 {
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(nullptr))
+        return phantom_of(tree);
     cut_range(tvb, start, length);
     proto_node* n = new_node(tree, nullptr, tvb, start, length);
     va_list ap;
@@ -228,6 +276,9 @@ proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* 
     const header_field_info* hfi = checked_field(hfindex);
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(hfi))
+        return phantom_of(tree);
     cut_range(tvb, start, length);
     proto_node* n = new_node(tree, hfi, tvb, start, length);
     va_list ap;
@@ -242,6 +293,9 @@ proto_item* proto_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gi
     const header_field_info* hfi = checked_field(hfindex);
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(hfi))
+        return phantom_of(tree);
     cut_range(tvb, start, length);
     proto_node* n = new_node(tree, hfi, tvb, start, length);
     n->value = apply_mask(hfi, value);
@@ -254,6 +308,9 @@ proto_item* proto_tree_add_bytes(proto_tree* tree, int hfindex, tvbuff_t* tvb, g
     const header_field_info* hfi = checked_field(hfindex);
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(hfi))
+        return phantom_of(tree);
     gint given = length < 0 ? 0 : length;
     cut_range(tvb, start, length);
     proto_node* n = new_node(tree, hfi, tvb, start, length);
@@ -270,13 +327,15 @@ proto_tree* proto_item_add_subtree(proto_item* item, gint ett)
 {
     if (!item)
         return nullptr;
+    if (item->phantom)
+        return item;
     item->ett = ett;
     return item;
 }
 
 void proto_item_append_text(proto_item* item, const char* format, ...)
 {
-    if (!item)
+    if (!item || item->phantom)
         return;
     va_list ap;
     va_start(ap, format);
@@ -295,7 +354,7 @@ void proto_item_append_text(proto_item* item, const char* format, ...)
 
 void proto_item_set_len(proto_item* item, gint length)
 {
-    if (!item)
+    if (!item || item->phantom)
         return;
     if (length < 0)
         length = 0;

@@ -32,6 +32,17 @@ gint tvb_length_remaining(tvbuff_t* tvb, gint offset)
     return tvb->length - offset;
 }
 
+// A buffer from the frame's arena with its bookkeeping members cleared; the
+// caller sets the rest.  Member by member: cheaper than value-initialising.
+static tvbuff_t* new_buffer()
+{
+    tvbuff_t* t = static_cast<tvbuff_t*>(g_ctx->arena.alloc(sizeof(tvbuff_t), alignof(tvbuff_t)));
+    t->real_parent = nullptr;
+    t->free_cb = nullptr;
+    t->next_child = nullptr;
+    return t;
+}
+
 // Resolves a length of -1 to the captured rest and checks the range.
 static gint checked_length(const tvbuff_t* tvb, gint offset, gint length)
 {
@@ -85,7 +96,7 @@ tvbuff_t* tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint reported_
         if (captured > reported)
             captured = reported; // bytes past the reported length are not part of the view
     }
-    tvbuff_t* sub = g_ctx->arena.make<tvbuff_t>();
+    tvbuff_t* sub = new_buffer();
     sub->data = tvb->data + offset;
     sub->length = captured;
     sub->reported_length = reported;
@@ -97,7 +108,7 @@ tvbuff_t* tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint reported_
 
 tvbuff_t* tvb_new_real_data(const guint8* data, guint length, gint reported_length)
 {
-    tvbuff_t* t = g_ctx->arena.make<tvbuff_t>();
+    tvbuff_t* t = new_buffer();
     t->data = data;
     t->length = gint(length);
     t->reported_length = reported_length < gint(length) ? gint(length) : reported_length;

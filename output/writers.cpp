@@ -236,6 +236,20 @@ bool Writer::needs_tree() const
     return false;
 }
 
+bool Writer::writes_much() const
+{
+    switch (opts_.format) {
+    case Format::Text:
+        return opts_.detail || opts_.hex;
+    case Format::Json:
+    case Format::Ndjson:
+        return true;
+    case Format::Fields:
+        return false;
+    }
+    return false;
+}
+
 void Writer::flush_line()
 {
     if (buf_.size() >= kFlushAt) {

@@ -41,6 +41,9 @@ public:
     bool prepare(std::string& err);
     // Whether frames must be decoded with a tree for this output.
     bool needs_tree() const;
+    // Whether writing a frame costs about as much as decoding it: a detail
+    // tree, hex dumps or JSON.
+    bool writes_much() const;
     void begin();
     void frame(const FrameView& f);
     void end();

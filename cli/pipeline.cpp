@@ -1,0 +1,109 @@
+// The writer thread.  One producer (the decoding thread) and one consumer
+// share a ring of frames through two counters.  Each side sleeps on the
+// other's counter only when it has nothing to do, and the producer wakes the
+// consumer once per batch of frames, or when it has to wait itself, so that
+// in the steady state a frame costs no system call.
+#include "cli/pipeline.h"
+
+namespace btd {
+
+namespace {
+
+constexpr uint64_t kStop = uint64_t(1) << 63; // in handed_: no more frames will come
+constexpr uint64_t kBatch = 4;
+
+// Spins briefly, then sleeps, until `counter` differs from `seen`.
+void wait_change(const std::atomic<uint64_t>& counter, uint64_t seen)
+{
+    for (int i = 0; i < 4096; ++i) {
+        if (counter.load(std::memory_order_acquire) != seen)
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    counter.wait(seen, std::memory_order_acquire);
+}
+
+} // namespace
+
+bool OutputPipeline::worthwhile()
+{
+    return std::thread::hardware_concurrency() > 1;
+}
+
+OutputPipeline::OutputPipeline(Writer& writer, Session& session)
+    : writer_(writer), session_(session), ring_(size_t(session.slot_count())),
+      slot_seq_(size_t(session.slot_count()), 0)
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+OutputPipeline::~OutputPipeline()
+{
+    finish();
+}
+
+void OutputPipeline::claim_next()
+{
+    int slot = session_.next_slot();
+    uint64_t pending = slot_seq_[size_t(slot)];
+    if (pending) {
+        // The frame in this slot was handed over as number pending - 1.  If
+        // it is not written yet, wait for a batch of frames to be written,
+        // so that the next few claims do not wait again.
+        uint64_t w = written_.load(std::memory_order_acquire);
+        if (w < pending) {
+            uint64_t handed = handed_.load(std::memory_order_relaxed) & ~kStop;
+            uint64_t target = pending + kBatch - 1 < handed ? pending + kBatch - 1 : handed;
+            handed_.notify_one(); // the writer may sleep on frames not yet announced
+            for (; w < target; w = written_.load(std::memory_order_acquire))
+                wait_change(written_, w);
+        }
+        slot_seq_[size_t(slot)] = 0;
+    }
+    session_.release(slot);
+}
+
+void OutputPipeline::write(const FrameView& view, int slot)
+{
+    uint64_t n = handed_.load(std::memory_order_relaxed);
+    // The ring has a place per slot, and a slot is handed over at most once
+    // before it is written, so the place of frame n is free.
+    ring_[n % ring_.size()] = Entry{view, slot};
+    slot_seq_[size_t(slot)] = n + 1;
+    handed_.store(n + 1, std::memory_order_release);
+    if ((n + 1) % kBatch == 0)
+        handed_.notify_one();
+}
+
+void OutputPipeline::run()
+{
+    uint64_t done = 0;
+    for (;;) {
+        uint64_t seen = handed_.load(std::memory_order_acquire);
+        uint64_t avail = seen & ~kStop;
+        if (avail == done) {
+            if (seen & kStop)
+                return;
+            wait_change(handed_, seen);
+            continue;
+        }
+        for (; done < avail; ++done) {
+            writer_.frame(ring_[done % ring_.size()].view);
+            written_.store(done + 1, std::memory_order_release);
+            written_.notify_one();
+        }
+    }
+}
+
+void OutputPipeline::finish()
+{
+    if (!thread_.joinable())
+        return;
+    handed_.fetch_or(kStop, std::memory_order_acq_rel);
+    handed_.notify_one();
+    thread_.join();
+}
+
+} // namespace btd

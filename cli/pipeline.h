@@ -1,0 +1,58 @@
+// Writing frames on a thread of their own: the decoding thread hands each
+// decoded frame (held in one of the session's frame slots) to the writer
+// thread and goes on with the next frame; the writer renders the frames in
+// the order they came and marks their slots written.  Only the decoding
+// thread releases slots (free routines are the decoders' code), when it
+// needs one again.
+#pragma once
+
+#include "engine/engine.h"
+#include "output/writers.h"
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace btd {
+
+class OutputPipeline {
+public:
+    // `writer` is used only by the writer thread until finish().
+    OutputPipeline(Writer& writer, Session& session);
+    ~OutputPipeline();
+    OutputPipeline(const OutputPipeline&) = delete;
+    OutputPipeline& operator=(const OutputPipeline&) = delete;
+
+    // Whether a second thread is worth having here (more than one processor).
+    static bool worthwhile();
+    // Frame slots a session should have for the pipeline.
+    static constexpr int kSlots = 16;
+
+    // Before add_frame/decode: waits until the slot the session uses next is
+    // no longer being written, and releases it.
+    void claim_next();
+    // Hands a decoded frame, held in `slot`, to the writer.
+    void write(const FrameView& view, int slot);
+    // Waits until every frame handed over is written, and stops the thread.
+    void finish();
+
+private:
+    void run();
+
+    struct Entry {
+        FrameView view;
+        int slot;
+    };
+
+    Writer& writer_;
+    Session& session_;
+    std::vector<Entry> ring_;           // frames handed over, by sequence number
+    std::vector<uint64_t> slot_seq_;    // per slot: 1 + sequence number of its pending write, 0 if none
+    std::atomic<uint64_t> handed_{0};   // frames handed over
+    std::atomic<uint64_t> written_{0};  // frames written
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace btd

@@ -1,0 +1,130 @@
+// The writer thread of the command line: frames written through it come out
+// exactly as when they are written one by one on the decoding thread, in
+// every output format, whether or not every frame is handed over.
+#include "tests/support/harness.h"
+
+#include "capture/capture.h"
+#include "cli/pipeline.cpp" // the command line's own unit, built into this test
+#include "engine/engine.h"
+#include "output/writers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace btd;
+
+namespace {
+
+struct Frame {
+    std::vector<uint8_t> bytes;
+    Record rec;
+};
+
+// The example session several times over: a reading long enough to go
+// round the ring of frame slots many times.
+std::vector<Frame> frames_of_example(int times)
+{
+    std::vector<Frame> frames;
+    for (int t = 0; t < times; ++t) {
+        std::string err;
+        auto reader = open_capture(std::string(BTD_SOURCE_DIR) + "/examples/bluetooth-session.pcap", err);
+        EXPECT_TRUE(reader) << err;
+        CaptureRecord cr;
+        while (reader && reader->next(cr)) {
+            Frame f{std::vector<uint8_t>(cr.data, cr.data + cr.caplen), {}};
+            f.rec = Record{nullptr, cr.caplen, cr.len, cr.ts_usec + t * 1000000LL, cr.linktype, cr.flags};
+            frames.push_back(std::move(f));
+        }
+    }
+    for (auto& f : frames)
+        f.rec.data = f.bytes.data();
+    return frames;
+}
+
+// Writes the frames (those `pick` keeps) with `opts`, through the writer
+// thread or not, and returns what was written.
+std::string write_all(const std::vector<Frame>& frames, const OutputOptions& opts, bool threaded,
+                      bool (*pick)(uint32_t number))
+{
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* mem = open_memstream(&buf, &size);
+    Writer w(mem, opts);
+    std::string err;
+    EXPECT_TRUE(w.prepare(err)) << err;
+    Session s(false, threaded ? OutputPipeline::kSlots : 1);
+    w.begin();
+    {
+        std::unique_ptr<OutputPipeline> pipe;
+        if (threaded)
+            pipe = std::make_unique<OutputPipeline>(w, s);
+        DecodeMode mode{w.needs_tree(), true};
+        std::vector<uint8_t> reader_buffer;
+        for (const Frame& f : frames) {
+            if (pipe)
+                pipe->claim_next();
+            reader_buffer = f.bytes; // the reader's buffer, reused for every record
+            Record rec = f.rec;
+            rec.data = reader_buffer.data();
+            frame_data* fd = s.add_frame(rec);
+            FrameResult r = s.decode(fd, rec, mode);
+            if (pick(fd->num)) {
+                FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
+                if (pipe)
+                    pipe->write(v, r.slot);
+                else
+                    w.frame(v);
+            }
+            if (!pipe)
+                s.end_frame();
+        }
+        if (pipe)
+            pipe->finish();
+    }
+    w.end();
+    std::fclose(mem);
+    std::string out(buf, size);
+    std::free(buf);
+    return out;
+}
+
+TEST(WriterThread, WritesWhatTheDecodingThreadWouldInEveryFormat)
+{
+    test::Capture warm; // registers the host and the decoders
+    std::vector<Frame> frames = frames_of_example(12);
+    ASSERT_GT(frames.size(), size_t(OutputPipeline::kSlots) * 8);
+
+    struct Case {
+        const char* what;
+        Format format;
+        bool detail, hex;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"summary", Format::Text, false, false, {}},
+        {"detail and hex", Format::Text, true, true, {}},
+        {"json", Format::Json, false, true, {}},
+        {"ndjson", Format::Ndjson, false, false, {}},
+        {"fields", Format::Fields, false, false, {"frame.number", "btl2cap.cid", "col.info", "btrfcomm.dlci"}},
+    };
+    bool (*every)(uint32_t) = [](uint32_t) { return true; };
+    bool (*some)(uint32_t) = [](uint32_t n) { return n % 3 == 0 || (n / 50) % 2 == 0; };
+    for (const auto& c : cases) {
+        OutputOptions o;
+        o.format = c.format;
+        o.detail = c.detail;
+        o.hex = c.hex;
+        o.fields = c.fields;
+        for (auto pick : {every, some}) {
+            std::string plain = write_all(frames, o, false, pick);
+            std::string threaded = write_all(frames, o, true, pick);
+            EXPECT_GT(plain.size(), frames.size() * 10) << c.what;
+            EXPECT_TRUE(plain == threaded) << c.what << ": the writer thread wrote something else";
+        }
+    }
+}
+
+} // namespace
