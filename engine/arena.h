@@ -40,6 +40,15 @@ public:
     // ring of many wants small ones).
     void set_block_size(size_t n) { block_ = n; }
 
+    // The free room of the current block, for text formatted in place:
+    // write up to `avail` bytes at the pointer, then take() what was used.
+    char* room(size_t& avail)
+    {
+        avail = ptr_ ? size_t(end_ - ptr_) : 0;
+        return ptr_;
+    }
+    void take(size_t n) { ptr_ += n; }
+
     template <class T> T* make()
     {
         return new (alloc(sizeof(T), alignof(T))) T();

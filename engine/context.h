@@ -70,6 +70,7 @@ inline const header_field_info* field_at(int id)
 
 // Formats into the frame's arena.
 char* arena_vformat(Arena& a, const char* fmt, va_list ap);
+char* arena_vformat(Arena& a, const char* fmt, va_list ap, size_t& len); // `len`: the text's bytes
 char* arena_format(Arena& a, const char* fmt, ...) BTD_PRINTF(2, 3);
 
 // The handle of a host decoder by name (registered before any plug-in).

@@ -26,6 +26,8 @@ struct proto_node {
     gint avail = 0;                         // captured bytes from the start in the item's buffer
     gint bytes_len = 0;
     gint ett = -1;
+    guint32 text_len = 0;     // bytes of `text`
+    guint32 appended_len = 0; // bytes of `appended`
     // A tree kept to some fields (DecodeMode::fields) stands in for every
     // other item with a phantom that is not part of the tree: items added
     // under it go to the nearest real item.  On a real item `shadow` is its

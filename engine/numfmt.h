@@ -10,14 +10,14 @@
 
 namespace btd {
 
-inline void append_dec(std::string& out, uint64_t v)
+template <class Out> void append_dec(Out& out, uint64_t v)
 {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, size_t(r.ptr - buf));
 }
 
-inline void append_dec(std::string& out, int64_t v)
+template <class Out> void append_dec(Out& out, int64_t v)
 {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -25,7 +25,7 @@ inline void append_dec(std::string& out, int64_t v)
 }
 
 // Right-aligned in `width` columns, as "%*llu" writes it.
-inline void append_dec_padded(std::string& out, uint64_t v, unsigned width)
+template <class Out> void append_dec_padded(Out& out, uint64_t v, unsigned width)
 {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -36,7 +36,7 @@ inline void append_dec_padded(std::string& out, uint64_t v, unsigned width)
 }
 
 // At least `digits` lower-case hexadecimal digits, as "%0*llx" writes them.
-inline void append_hex(std::string& out, uint64_t v, unsigned digits)
+template <class Out> void append_hex(Out& out, uint64_t v, unsigned digits)
 {
     static const char hex[] = "0123456789abcdef";
     char buf[16];
@@ -52,14 +52,14 @@ inline void append_hex(std::string& out, uint64_t v, unsigned digits)
 }
 
 // "0x" and at least `digits` digits, as "0x%0*llx" writes them.
-inline void append_hex_prefixed(std::string& out, uint64_t v, unsigned digits)
+template <class Out> void append_hex_prefixed(Out& out, uint64_t v, unsigned digits)
 {
     out += "0x";
     append_hex(out, v, digits);
 }
 
 // Two lower-case hexadecimal digits.
-inline void append_hex_byte(std::string& out, unsigned b)
+template <class Out> void append_hex_byte(Out& out, unsigned b)
 {
     static const char hex[] = "0123456789abcdef";
     out.push_back(hex[(b >> 4) & 15]);
@@ -71,7 +71,7 @@ inline void append_hex_byte(std::string& out, unsigned b)
 // microseconds divided by a million: when `t` lies that close to a whole
 // number of microseconds (and below some thirty years), the digits come from
 // that number; anything else goes through printf.
-inline void append_seconds(std::string& out, double t, unsigned width = 0)
+template <class Out> void append_seconds(Out& out, double t, unsigned width = 0)
 {
     if (std::fabs(t) < 1e9) {
         double scaled = t * 1e6;

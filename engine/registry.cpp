@@ -1,6 +1,7 @@
 // Protocols, fields, subtrees, named decoders, dissector tables and init
 // routines.  Written at start-up; read by index while decoding.
 #include "engine/context.h"
+#include "engine/render.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,12 +32,21 @@ Registry& reg()
     return *r;
 }
 
+std::vector<uint16_t>& name_lengths()
+{
+    static auto* v = new std::vector<uint16_t>();
+    return *v;
+}
+
 // Publishes the field table after it grew.
 void add_field(header_field_info* h)
 {
     reg().fields.push_back(h);
     g_field_table = reg().fields.data();
     g_field_total = int(reg().fields.size());
+    size_t n = h->name ? std::strlen(h->name) : 0;
+    name_lengths().push_back(uint16_t(n < 0xFFFF ? n : 0xFFFF));
+    g_field_name_len = name_lengths().data();
 }
 
 void index_name(const char* name, int id)
@@ -51,6 +61,7 @@ void index_name(const char* name, int id)
 
 header_field_info* const* g_field_table = nullptr;
 int g_field_total = 0;
+const uint16_t* g_field_name_len = nullptr;
 
 int field_count()
 {

@@ -14,21 +14,34 @@ namespace btd {
 
 char* arena_vformat(Arena& a, const char* fmt, va_list ap)
 {
-    char small[512];
+    size_t ignored;
+    return arena_vformat(a, fmt, ap, ignored);
+}
+
+char* arena_vformat(Arena& a, const char* fmt, va_list ap, size_t& len)
+{
+    // Formatted straight into the arena's free room when it fits there.
     va_list ap2;
     va_copy(ap2, ap);
-    int n = btd::vformat(small, sizeof small, fmt, ap);
+    size_t avail = 0;
+    char* at = a.room(avail);
+    int n = btd::vformat(at, avail, fmt, ap);
     if (n < 0) {
         va_end(ap2);
+        len = 0;
         return a.strdup("", 0);
     }
-    if (size_t(n) < sizeof small) {
+    // A text is what precedes its first zero byte (a %c of 0 ends it).
+    if (at && size_t(n) < avail) {
         va_end(ap2);
-        return a.strdup(small, size_t(n));
+        a.take(size_t(n) + 1);
+        len = strnlen(at, size_t(n));
+        return at;
     }
     char* out = static_cast<char*>(a.alloc(size_t(n) + 1, 1));
     btd::vformat(out, size_t(n) + 1, fmt, ap2);
     va_end(ap2);
+    len = strnlen(out, size_t(n));
     return out;
 }
 
@@ -128,6 +141,8 @@ proto_node* new_node(proto_tree* tree, const header_field_info* hfi, const tvbuf
     n->length = length;
     n->bytes_len = 0;
     n->ett = -1;
+    n->text_len = 0;
+    n->appended_len = 0;
     n->shadow = nullptr;
     n->phantom = false;
     if (tree->last_child)
@@ -265,7 +280,9 @@ proto_item* proto_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gin
     proto_node* n = new_node(tree, nullptr, tvb, start, length);
     va_list ap;
     va_start(ap, format);
-    n->text = btd::arena_vformat(g_ctx->arena, format, ap);
+    size_t len;
+    n->text = btd::arena_vformat(g_ctx->arena, format, ap, len);
+    n->text_len = guint32(len);
     va_end(ap);
     return n;
 }
@@ -283,7 +300,9 @@ proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* 
     proto_node* n = new_node(tree, hfi, tvb, start, length);
     va_list ap;
     va_start(ap, format);
-    n->text = btd::arena_vformat(g_ctx->arena, format, ap);
+    size_t len;
+    n->text = btd::arena_vformat(g_ctx->arena, format, ap, len);
+    n->text_len = guint32(len);
     va_end(ap);
     return n;
 }
@@ -339,17 +358,20 @@ void proto_item_append_text(proto_item* item, const char* format, ...)
         return;
     va_list ap;
     va_start(ap, format);
-    char* more = btd::arena_vformat(g_ctx->arena, format, ap);
+    size_t b;
+    char* more = btd::arena_vformat(g_ctx->arena, format, ap, b);
     va_end(ap);
     if (!item->appended) {
         item->appended = more;
+        item->appended_len = guint32(b);
         return;
     }
-    size_t a = std::strlen(item->appended), b = std::strlen(more);
+    size_t a = item->appended_len;
     char* joined = static_cast<char*>(g_ctx->arena.alloc(a + b + 1, 1));
     std::memcpy(joined, item->appended, a);
     std::memcpy(joined + a, more, b + 1);
     item->appended = joined;
+    item->appended_len = guint32(a + b);
 }
 
 void proto_item_set_len(proto_item* item, gint length)

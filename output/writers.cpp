@@ -2,6 +2,7 @@
 #include "output/writers.h"
 
 #include "engine/numfmt.h"
+#include "engine/render.h"
 
 #include <cstring>
 
@@ -11,33 +12,33 @@ namespace {
 
 constexpr size_t kFlushAt = 1 << 16;
 
-void append_uint(std::string& out, uint64_t v)
+template <class Out> void append_uint(Out& out, uint64_t v)
 {
     append_dec(out, v);
 }
 
-void append_int(std::string& out, int64_t v)
+template <class Out> void append_int(Out& out, int64_t v)
 {
     append_dec(out, v);
 }
 
-void append_time(std::string& out, double t)
+template <class Out> void append_time(Out& out, double t)
 {
     append_seconds(out, t);
 }
 
-void tree_lines(std::string& out, const proto_node* n, int depth, std::string& scratch)
+void tree_lines(OutBuf& out, const proto_node* n, int depth)
 {
     for (; n; n = n->next) {
         out.append(size_t(depth) * 4, ' ');
-        if (item_is_masked(n)) {
-            render_item_bits(n, out);
-            out += " = ";
+        if (item_masked(n)) {
+            put_item_bits(out, n);
+            out.append(" = ", 3);
         }
-        render_item_text(n, out);
+        put_item_text(out, n);
         out.push_back('\n');
         if (n->first_child)
-            tree_lines(out, n->first_child, depth + 1, scratch);
+            tree_lines(out, n->first_child, depth + 1);
     }
 }
 
@@ -46,7 +47,9 @@ bool is_number(const header_field_info* h)
     return h && h->type >= FT_UINT8 && h->type <= FT_INT32;
 }
 
-void json_items(std::string& out, const proto_node* n, std::string& scratch, bool pretty, int depth)
+template <class Out> void json_string(Out& out, std::string_view s);
+
+void json_items(OutBuf& out, const proto_node* n, OutBuf& scratch, bool pretty, int depth)
 {
     bool first = true;
     for (; n; n = n->next) {
@@ -59,18 +62,18 @@ void json_items(std::string& out, const proto_node* n, std::string& scratch, boo
         }
         out += "{\"text\":";
         scratch.clear();
-        render_item_text(n, scratch);
-        append_json_string(out, scratch);
-        if (item_is_masked(n)) {
+        put_item_text(scratch, n);
+        json_string(out, scratch.view());
+        if (item_masked(n)) {
             scratch.clear();
-            render_item_bits(n, scratch);
+            put_item_bits(scratch, n);
             out += ",\"bits\":";
-            append_json_string(out, scratch);
+            json_string(out, scratch.view());
         }
         const header_field_info* h = n->hfi;
         out += ",\"field\":";
         if (h)
-            append_json_string(out, h->abbrev);
+            json_string(out, h->abbrev);
         else
             out += "null";
         out += ",\"value\":";
@@ -82,8 +85,8 @@ void json_items(std::string& out, const proto_node* n, std::string& scratch, boo
             append_int(out, n->value);
         } else {
             scratch.clear();
-            render_item_value(n, scratch);
-            append_json_string(out, scratch);
+            put_item_value(scratch, n);
+            json_string(out, scratch.view());
         }
         out += ",\"offset\":";
         append_int(out, n->start);
@@ -115,9 +118,7 @@ inline bool json_plain8(uint64_t w)
     return !(control | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')));
 }
 
-} // namespace
-
-void append_json_string(std::string& out, std::string_view s)
+template <class Out> void json_string(Out& out, std::string_view s)
 {
     static const char digits[] = "0123456789abcdef";
     out.push_back('"');
@@ -160,7 +161,7 @@ void append_json_string(std::string& out, std::string_view s)
     out.push_back('"');
 }
 
-void append_hex_dump(std::string& out, const guint8* data, size_t len)
+template <class Out> void hex_dump(Out& out, const guint8* data, size_t len)
 {
     static const char digits[] = "0123456789abcdef";
     for (size_t off = 0; off < len; off += 16) {
@@ -184,6 +185,18 @@ void append_hex_dump(std::string& out, const guint8* data, size_t len)
         }
         out.push_back('\n');
     }
+}
+
+} // namespace
+
+void append_json_string(std::string& out, std::string_view s)
+{
+    json_string(out, s);
+}
+
+void append_hex_dump(std::string& out, const guint8* data, size_t len)
+{
+    hex_dump(out, data, len);
 }
 
 Writer::Writer(std::FILE* out, const OutputOptions& opts) : out_(out), opts_(opts) {}
@@ -322,14 +335,14 @@ void Writer::text_frame(const FrameView& f)
     append_escaped(buf_, f.info);
     buf_.push_back('\n');
     if (opts_.detail && f.tree)
-        tree_lines(buf_, f.tree->first_child, 0, scratch_);
+        tree_lines(buf_, f.tree->first_child, 0);
     if (opts_.hex) {
         for (const auto& s : f.sources) {
             buf_ += s.name;
             buf_ += " (";
             append_dec(buf_, int64_t(s.tvb->length));
             buf_ += " bytes):\n";
-            append_hex_dump(buf_, s.tvb->data, size_t(s.tvb->length));
+            hex_dump(buf_, s.tvb->data, size_t(s.tvb->length));
         }
     }
     if (opts_.detail || opts_.hex)
@@ -338,7 +351,7 @@ void Writer::text_frame(const FrameView& f)
 
 void Writer::json_frame(const FrameView& f, bool pretty)
 {
-    std::string& scratch = scratch_;
+    OutBuf& scratch = scratch_;
     buf_ += "{\"frame\":";
     append_uint(buf_, f.number);
     buf_ += ",\"time\":";
@@ -350,11 +363,11 @@ void Writer::json_frame(const FrameView& f, bool pretty)
     buf_ += ",\"protocol\":";
     scratch.clear();
     append_escaped(scratch, f.protocol);
-    append_json_string(buf_, scratch);
+    json_string(buf_, scratch.view());
     buf_ += ",\"info\":";
     scratch.clear();
     append_escaped(scratch, f.info);
-    append_json_string(buf_, scratch);
+    json_string(buf_, scratch.view());
     buf_ += ",\"status\":\"";
     buf_ += status_name(f.status);
     buf_ += "\",\"sources\":[";
@@ -363,7 +376,7 @@ void Writer::json_frame(const FrameView& f, bool pretty)
         if (i)
             buf_.push_back(',');
         buf_ += "{\"name\":";
-        append_json_string(buf_, s.name);
+        json_string(buf_, s.name);
         buf_ += ",\"length\":";
         append_int(buf_, s.tvb->length);
         if (opts_.hex) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "output/outbuf.h"
 
 #include <cstdio>
 #include <string>
@@ -56,13 +57,13 @@ private:
 
     std::FILE* out_;
     OutputOptions opts_;
-    std::string buf_;
+    OutBuf buf_;
     bool first_ = true;
     // -T fields: per field index, the column it feeds (-1: none); specials by kind.
     std::vector<std::vector<int>> column_of_field_;
     std::vector<int> special_; // per column: 0 registered field, 1 number, 2 time, 3 protocol, 4 info
     // Kept from frame to frame, so that writing a frame allocates nothing once they have grown.
-    std::string scratch_;
+    OutBuf scratch_;
     std::vector<std::string> values_;
     std::vector<int> counts_;
 };

@@ -1,0 +1,104 @@
+// The writers' output buffer: a block of memory written by pointer, with
+// short copies done inline (a frame's output is hundreds of short pieces:
+// labels, separators, numbers), and the std::string subset that the item
+// rendering writes through.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+namespace btd {
+
+class OutBuf {
+public:
+    OutBuf() = default;
+    OutBuf(const OutBuf&) = delete;
+    OutBuf& operator=(const OutBuf&) = delete;
+    ~OutBuf() { std::free(begin_); }
+
+    void append(const char* s, size_t n)
+    {
+        if (size_t(end_ - p_) < n)
+            grow(n);
+        copy(p_, s, n);
+        p_ += n;
+    }
+    void append(size_t n, char c)
+    {
+        if (size_t(end_ - p_) < n)
+            grow(n);
+        std::memset(p_, c, n);
+        p_ += n;
+    }
+    void push_back(char c)
+    {
+        if (p_ == end_)
+            grow(1);
+        *p_++ = c;
+    }
+    OutBuf& operator+=(const char* s)
+    {
+        append(s, std::strlen(s));
+        return *this;
+    }
+    OutBuf& operator+=(std::string_view s)
+    {
+        append(s.data(), s.size());
+        return *this;
+    }
+
+    const char* data() const { return begin_; }
+    size_t size() const { return size_t(p_ - begin_); }
+    bool empty() const { return p_ == begin_; }
+    void clear() { p_ = begin_; }
+    std::string_view view() const { return {begin_, size()}; }
+
+private:
+    // Copies of up to 16 bytes as two overlapping loads and stores.
+    static void copy(char* d, const char* s, size_t n)
+    {
+        if (n > 16) {
+            std::memcpy(d, s, n);
+        } else if (n >= 8) {
+            uint64_t a, b;
+            std::memcpy(&a, s, 8);
+            std::memcpy(&b, s + n - 8, 8);
+            std::memcpy(d, &a, 8);
+            std::memcpy(d + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, s, 4);
+            std::memcpy(&b, s + n - 4, 4);
+            std::memcpy(d, &a, 4);
+            std::memcpy(d + n - 4, &b, 4);
+        } else if (n) {
+            d[0] = s[0];
+            d[n / 2] = s[n / 2];
+            d[n - 1] = s[n - 1];
+        }
+    }
+
+    void grow(size_t need)
+    {
+        size_t used = size();
+        size_t cap = size_t(end_ - begin_);
+        size_t want = cap ? cap * 2 : 1 << 17;
+        while (want - used < need)
+            want *= 2;
+        char* mem = static_cast<char*>(std::realloc(begin_, want));
+        if (!mem)
+            throw std::bad_alloc();
+        begin_ = mem;
+        p_ = mem + used;
+        end_ = mem + want;
+    }
+
+    char* begin_ = nullptr;
+    char* p_ = nullptr;
+    char* end_ = nullptr;
+};
+
+} // namespace btd
