@@ -29,7 +29,12 @@ struct Sink {
     {
         if (len < cap) {
             size_t room = cap - len;
-            std::memcpy(buf + len, s, n < room ? n : room);
+            size_t k = n < room ? n : room;
+            if (k > 16)
+                std::memcpy(buf + len, s, k);
+            else
+                for (size_t i = 0; i < k; ++i)
+                    buf[len + i] = s[i];
         }
         len += n;
     }
@@ -37,7 +42,12 @@ struct Sink {
     {
         if (len < cap) {
             size_t room = cap - len;
-            std::memset(buf + len, c, n < room ? n : room);
+            size_t k = n < room ? n : room;
+            if (k > 16)
+                std::memset(buf + len, c, k);
+            else
+                for (size_t i = 0; i < k; ++i)
+                    buf[len + i] = c;
         }
         len += n;
     }
@@ -205,12 +215,12 @@ int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
     Sink out{buf, cap ? cap - 1 : 0};
     const char* p = fmt;
     while (*p) {
-        const char* pct = std::strchr(p, '%');
-        if (!pct) {
-            out.put(p, std::strlen(p));
-            break;
-        }
+        const char* pct = p;
+        while (*pct && *pct != '%')
+            ++pct;
         out.put(p, size_t(pct - p));
+        if (!*pct)
+            break;
         p = pct + 1;
         Spec s;
         for (;; ++p) {

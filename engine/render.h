@@ -18,10 +18,16 @@ namespace btd {
 const char* value_text(guint32 val, const value_string* vs);
 // Length of each registered field's label, by field index.
 extern const uint16_t* g_field_name_len;
+extern header_field_info* const* g_field_table;
+extern int g_field_total;
 
 template <class Out> void append_name(Out& out, const header_field_info* h)
 {
-    out.append(h->name, g_field_name_len[h->id]);
+    // The length kept at registration, for a field of the registry.
+    if (unsigned(h->id) < unsigned(g_field_total) && g_field_table[h->id] == h)
+        out.append(h->name, g_field_name_len[h->id]);
+    else if (h->name)
+        out.append(h->name, std::strlen(h->name));
 }
 
 // "Label: "

@@ -30,7 +30,11 @@ public:
     {
         if (size_t(end_ - p_) < n)
             grow(n);
-        std::memset(p_, c, n);
+        if (n > 16)
+            std::memset(p_, c, n);
+        else
+            for (size_t i = 0; i < n; ++i)
+                p_[i] = c;
         p_ += n;
     }
     void push_back(char c)
@@ -54,6 +58,7 @@ public:
     size_t size() const { return size_t(p_ - begin_); }
     bool empty() const { return p_ == begin_; }
     void clear() { p_ = begin_; }
+    void truncate(size_t n) { p_ = begin_ + n; } // n <= size()
     std::string_view view() const { return {begin_, size()}; }
 
 private:

@@ -49,65 +49,102 @@ bool is_number(const header_field_info* h)
 
 template <class Out> void json_string(Out& out, std::string_view s);
 
-void json_items(OutBuf& out, const proto_node* n, OutBuf& scratch, bool pretty, int depth)
+// Whether `n` bytes at `p` can stand in a JSON string as they are.
+bool json_plain(const char* p, size_t n);
+
+// A JSON string rendered straight into `out`; escaped afterwards in the rare
+// case that it needs it.
+template <class F> void json_rendered(OutBuf& out, OutBuf& scratch, F&& render)
 {
-    bool first = true;
-    for (; n; n = n->next) {
-        if (!first)
-            out.push_back(',');
-        first = false;
-        if (pretty) {
-            out.push_back('\n');
-            out.append(size_t(depth) * 2, ' ');
+    out.push_back('"');
+    size_t at = out.size();
+    render(out);
+    if (json_plain(out.data() + at, out.size() - at)) {
+        out.push_back('"');
+        return;
+    }
+    scratch.clear();
+    scratch.append(out.data() + at, out.size() - at);
+    out.truncate(at - 1);
+    json_string(out, scratch.view());
+}
+
+struct JsonTree {
+    OutBuf& out;
+    OutBuf& scratch;
+    std::vector<std::string>& field_parts; // per field index: ,"field":"...","value":
+    bool pretty;
+
+    const std::string& field_part(const header_field_info* h)
+    {
+        size_t id = size_t(h->id);
+        if (id >= field_parts.size())
+            field_parts.resize(id + 1);
+        std::string& part = field_parts[id];
+        if (part.empty()) {
+            part = ",\"field\":";
+            json_string(part, h->abbrev);
+            part += ",\"value\":";
         }
-        out += "{\"text\":";
-        scratch.clear();
-        put_item_text(scratch, n);
-        json_string(out, scratch.view());
-        if (item_masked(n)) {
-            scratch.clear();
-            put_item_bits(scratch, n);
-            out += ",\"bits\":";
-            json_string(out, scratch.view());
-        }
-        const header_field_info* h = n->hfi;
-        out += ",\"field\":";
-        if (h)
-            json_string(out, h->abbrev);
-        else
-            out += "null";
-        out += ",\"value\":";
-        if (!h || h->type == FT_NONE || h->type == FT_PROTOCOL || n->text) {
-            out += "null";
-        } else if (h->type == FT_BOOLEAN) {
-            out += n->value ? "true" : "false";
-        } else if (is_number(h)) {
-            append_int(out, n->value);
-        } else {
-            scratch.clear();
-            put_item_value(scratch, n);
-            json_string(out, scratch.view());
-        }
-        out += ",\"offset\":";
-        append_int(out, n->start);
-        out += ",\"length\":";
-        append_int(out, n->length);
-        out += ",\"source\":";
-        if (n->ds >= 0)
-            append_int(out, n->ds);
-        else
-            out += "null";
-        out += ",\"children\":[";
-        if (n->first_child) {
-            json_items(out, n->first_child, scratch, pretty, depth + 1);
+        return part;
+    }
+
+    void items(const proto_node* n, int depth)
+    {
+        bool first = true;
+        for (; n; n = n->next) {
+            if (!first)
+                out.push_back(',');
+            first = false;
             if (pretty) {
                 out.push_back('\n');
                 out.append(size_t(depth) * 2, ' ');
             }
+            out.append("{\"text\":", 8);
+            json_rendered(out, scratch, [n](OutBuf& o) { put_item_text(o, n); });
+            if (item_masked(n)) {
+                // A bit pattern is digits, points and blanks only.
+                out.append(",\"bits\":\"", 9);
+                put_item_bits(out, n);
+                out.push_back('"');
+            }
+            const header_field_info* h = n->hfi;
+            if (h) {
+                const std::string& part = field_part(h);
+                out.append(part.data(), part.size());
+            } else {
+                out.append(",\"field\":null,\"value\":", 22);
+            }
+            if (!h || h->type == FT_NONE || h->type == FT_PROTOCOL || n->text) {
+                out.append("null", 4);
+            } else if (h->type == FT_BOOLEAN) {
+                out += n->value ? "true" : "false";
+            } else if (is_number(h)) {
+                append_int(out, n->value);
+            } else {
+                json_rendered(out, scratch, [n](OutBuf& o) { put_item_value(o, n); });
+            }
+            out.append(",\"offset\":", 10);
+            append_int(out, n->start);
+            out.append(",\"length\":", 10);
+            append_int(out, n->length);
+            out.append(",\"source\":", 10);
+            if (n->ds >= 0)
+                append_int(out, n->ds);
+            else
+                out.append("null", 4);
+            out.append(",\"children\":[", 13);
+            if (n->first_child) {
+                items(n->first_child, depth + 1);
+                if (pretty) {
+                    out.push_back('\n');
+                    out.append(size_t(depth) * 2, ' ');
+                }
+            }
+            out.append("]}", 2);
         }
-        out += "]}";
     }
-}
+};
 
 // Whether none of the eight bytes of `w` is a control character, '"' or '\\'.
 inline bool json_plain8(uint64_t w)
@@ -116,6 +153,22 @@ inline bool json_plain8(uint64_t w)
     auto has_zero = [](uint64_t x) { return (x - ones) & ~x & highs; };
     uint64_t control = (w - ones * 0x20) & ~w & highs;
     return !(control | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')));
+}
+
+bool json_plain(const char* p, size_t n)
+{
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (!json_plain8(w))
+            return false;
+    }
+    for (; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
 }
 
 template <class Out> void json_string(Out& out, std::string_view s)
@@ -392,7 +445,7 @@ void Writer::json_frame(const FrameView& f, bool pretty)
     }
     buf_ += "],\"tree\":[";
     if (f.tree && f.tree->first_child) {
-        json_items(buf_, f.tree->first_child, scratch, pretty, 1);
+        JsonTree{buf_, scratch, field_json_, pretty}.items(f.tree->first_child, 1);
         if (pretty)
             buf_.push_back('\n');
     }

@@ -64,6 +64,7 @@ private:
     std::vector<int> special_; // per column: 0 registered field, 1 number, 2 time, 3 protocol, 4 info
     // Kept from frame to frame, so that writing a frame allocates nothing once they have grown.
     OutBuf scratch_;
+    std::vector<std::string> field_json_; // JSON: per field index, its ,"field":"...","value": part
     std::vector<std::string> values_;
     std::vector<int> counts_;
 };

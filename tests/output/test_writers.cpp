@@ -90,3 +90,123 @@ TEST(WriterText, SummaryLineColumns)
 }
 
 } // namespace
+
+namespace {
+
+// A frame's tree built by hand, with an item of each kind the writers treat
+// apart: a protocol with appended text, a masked field, a value-table field,
+// a text item, bytes, a string that needs escapes in JSON, a boolean.
+struct HandTree {
+    header_field_info proto{"Test Protocol", "handtest", FT_PROTOCOL, BASE_NONE, nullptr, 0, "", 0, -1};
+    header_field_info masked{"Kind", "handtest.kind", FT_UINT16, BASE_HEX, nullptr, 0x0FF0, "", 1, 0};
+    header_field_info named{"Code", "handtest.code", FT_UINT8, BASE_DEC, nullptr, 0, "", 2, 0};
+    header_field_info bytes{"Payload", "handtest.payload", FT_BYTES, BASE_NONE, nullptr, 0, "", 3, 0};
+    header_field_info name{"Name", "handtest.name", FT_STRINGZ, BASE_NONE, nullptr, 0, "", 4, 0};
+    header_field_info flag{"Flag", "handtest.flag", FT_BOOLEAN, 8, nullptr, 0x01, "", 5, 0};
+    proto_node root, p, k, c, t, b, s, f;
+    const guint8 payload[3] = {0xde, 0xad, 0x01};
+    const guint8 text[8] = {'a', '"', 'b', '\\', 'c', 0, 'x', 'y'};
+
+    HandTree()
+    {
+        root.first_child = root.last_child = &p;
+        p.hfi = &proto;
+        p.appended = ", with more";
+        p.appended_len = 11;
+        p.ds = 0;
+        p.start = 14;
+        p.length = 20;
+        p.first_child = &k;
+        p.last_child = &f;
+        k = item(&masked, 0x23, 14, 2);
+        k.next = &c;
+        c = item(&named, 7, 16, 1);
+        c.next = &t;
+        t = item(nullptr, 0, 17, 0);
+        t.text = "A text item: 5 \"quoted\"";
+        t.text_len = 23;
+        t.next = &b;
+        b = item(&bytes, 0, 17, 3);
+        b.bytes = payload;
+        b.bytes_len = 3;
+        b.next = &s;
+        s = item(&name, 0, 20, 8);
+        s.bytes = text;
+        s.bytes_len = 8;
+        s.next = &f;
+        f = item(&flag, 1, 28, 1);
+    }
+    static proto_node item(const header_field_info* h, int64_t v, gint start, gint len)
+    {
+        proto_node n;
+        n.hfi = h;
+        n.value = v;
+        n.ds = 0;
+        n.start = start;
+        n.length = len;
+        return n;
+    }
+};
+
+std::string write_one(const btd::OutputOptions& o, const proto_node* tree)
+{
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* mem = open_memstream(&buf, &size);
+    btd::Writer w(mem, o);
+    std::string err;
+    EXPECT_TRUE(w.prepare(err));
+    w.begin();
+    btd::FrameView v;
+    v.number = 3;
+    v.time = 0.25;
+    v.length = 40;
+    v.captured = 40;
+    v.protocol = "TEST";
+    v.info = "-> \"x\"";
+    v.tree = tree;
+    w.frame(v);
+    w.end();
+    std::fclose(mem);
+    std::string out(buf, size);
+    std::free(buf);
+    return out;
+}
+
+TEST(WriterText, DetailTreeAndJsonOfEveryKindOfItem)
+{
+    HandTree h;
+    btd::OutputOptions text;
+    text.detail = true;
+    EXPECT_EQ(write_one(text, &h.root),
+              "     3     0.250000 TEST         40 -> \"x\"\n"
+              "Test Protocol, with more\n"
+              "    .... 0010 0011 .... = Kind: 0x23\n"
+              "    Code: 7\n"
+              "    A text item: 5 \"quoted\"\n"
+              "    Payload: dead01\n"
+              "    Name: a\"b\\c\n"
+              "    .... ...1 = Flag: True\n"
+              "\n");
+    btd::OutputOptions json;
+    json.format = btd::Format::Ndjson;
+    EXPECT_EQ(write_one(json, &h.root),
+              "{\"frame\":3,\"time\":0.250000,\"length\":40,\"captured\":40,\"protocol\":\"TEST\",\"info\":\"-> \\\"x\\\"\","
+              "\"status\":\"ok\",\"sources\":[],\"tree\":["
+              "{\"text\":\"Test Protocol, with more\",\"field\":\"handtest\",\"value\":null,\"offset\":14,\"length\":20,"
+              "\"source\":0,\"children\":["
+              "{\"text\":\"Kind: 0x23\",\"bits\":\".... 0010 0011 ....\",\"field\":\"handtest.kind\",\"value\":35,"
+              "\"offset\":14,\"length\":2,\"source\":0,\"children\":[]},"
+              "{\"text\":\"Code: 7\",\"field\":\"handtest.code\",\"value\":7,\"offset\":16,\"length\":1,\"source\":0,"
+              "\"children\":[]},"
+              "{\"text\":\"A text item: 5 \\\"quoted\\\"\",\"field\":null,\"value\":null,\"offset\":17,\"length\":0,"
+              "\"source\":0,\"children\":[]},"
+              "{\"text\":\"Payload: dead01\",\"field\":\"handtest.payload\",\"value\":\"dead01\",\"offset\":17,"
+              "\"length\":3,\"source\":0,\"children\":[]},"
+              "{\"text\":\"Name: a\\\"b\\\\c\",\"field\":\"handtest.name\",\"value\":\"a\\\"b\\\\c\",\"offset\":20,"
+              "\"length\":8,\"source\":0,\"children\":[]},"
+              "{\"text\":\"Flag: True\",\"bits\":\".... ...1\",\"field\":\"handtest.flag\",\"value\":true,\"offset\":28,"
+              "\"length\":1,\"source\":0,\"children\":[]}]}]}\n");
+}
+
+} // namespace
