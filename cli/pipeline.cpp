@@ -10,12 +10,12 @@ namespace btd {
 namespace {
 
 constexpr uint64_t kStop = uint64_t(1) << 63; // in handed_: no more frames will come
-constexpr uint64_t kBatch = 4;
+constexpr uint64_t kBatch = 32;
 
 // Spins briefly, then sleeps, until `counter` differs from `seen`.
 void wait_change(const std::atomic<uint64_t>& counter, uint64_t seen)
 {
-    for (int i = 0; i < 4096; ++i) {
+    for (int i = 0; i < 64; ++i) {
         if (counter.load(std::memory_order_acquire) != seen)
             return;
 #if defined(__x86_64__) || defined(__i386__)

@@ -27,7 +27,7 @@ public:
     // Whether a second thread is worth having here (more than one processor).
     static bool worthwhile();
     // Frame slots a session should have for the pipeline.
-    static constexpr int kSlots = 16;
+    static constexpr int kSlots = 64;
 
     // Before add_frame/decode: waits until the slot the session uses next is
     // no longer being written, and releases it.

@@ -31,7 +31,12 @@ void put(column_info* c, int i, size_t at, const char* s)
 {
     size_t room = column_info::kMax - 1 - at;
     size_t n = fit(s, std::strlen(s), room);
-    std::memmove(c->text[i] + at, s, n);
+    char* d = c->text[i] + at;
+    if (n > 16 || (s < d + n && d < s + n)) // long, or overlapping its own column
+        std::memmove(d, s, n);
+    else
+        for (size_t k = 0; k < n; ++k)
+            d[k] = s[k];
     c->len[i] = at + n;
     c->text[i][c->len[i]] = '\0';
 }

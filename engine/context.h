@@ -75,6 +75,12 @@ char* arena_format(Arena& a, const char* fmt, ...) BTD_PRINTF(2, 3);
 
 // The handle of a host decoder by name (registered before any plug-in).
 dissector_handle* host_handle(const char* name);
+// The host's "data" decoder, found once.
+inline dissector_handle* data_handle()
+{
+    static dissector_handle* h = host_handle("data");
+    return h;
+}
 
 // Host decoders' registration (engine/decoders).
 void register_frame_protocol();

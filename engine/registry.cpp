@@ -186,7 +186,7 @@ dissector_handle_t create_dissector_handle(dissector_t dissector, int proto)
 void call_dissector(dissector_handle_t handle, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
 {
     if (!handle)
-        handle = btd::host_handle("data");
+        handle = btd::data_handle();
     btd_frame_context* ctx = btd::g_ctx;
     int saved = ctx->current_proto;
     ctx->current_proto = handle->proto;

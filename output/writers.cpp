@@ -306,7 +306,7 @@ bool Writer::writes_much() const
 {
     switch (opts_.format) {
     case Format::Text:
-        return opts_.detail || opts_.hex;
+        return false;
     case Format::Json:
     case Format::Ndjson:
         return true;

@@ -42,8 +42,8 @@ public:
     bool prepare(std::string& err);
     // Whether frames must be decoded with a tree for this output.
     bool needs_tree() const;
-    // Whether writing a frame costs about as much as decoding it: a detail
-    // tree, hex dumps or JSON.
+    // Whether writing a frame costs more than decoding it, so that writing
+    // on a thread of its own pays (JSON; measured: not so for the detail tree).
     bool writes_much() const;
     void begin();
     void frame(const FrameView& f);

@@ -69,7 +69,7 @@ void dissect_eth_common(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, boo
 
     tvbuff_t* payload = tvb_new_subset(tvb, 14, -1, -1);
     if (!dissector_try_port(ethertype_table, type, payload, pinfo, tree))
-        call_dissector(host_handle("data"), payload, pinfo, tree);
+        call_dissector(data_handle(), payload, pinfo, tree);
 }
 
 void dissect_eth(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)

@@ -95,7 +95,7 @@ dissector_table_t ethertype_table()
 void hand_to_hci(tvbuff_t* hci, packet_info* pinfo, proto_tree* tree)
 {
     if (!dissector_try_port(ethertype_table(), ETHERTYPE_BLUETOOTH_HCI, hci, pinfo, tree))
-        call_dissector(host_handle("data"), hci, pinfo, tree);
+        call_dissector(data_handle(), hci, pinfo, tree);
 }
 
 // Builds the "HCI" buffer: the type byte with bit 7 set for sent packets,
@@ -279,7 +279,7 @@ void dissect_link_layer(const Record& rec, tvbuff_t* tvb, packet_info* pinfo, pr
     }
     default:
         note_unknown_linktype(rec.linktype);
-        call_dissector(host_handle("data"), tvb, pinfo, tree);
+        call_dissector(data_handle(), tvb, pinfo, tree);
         return;
     }
 }
