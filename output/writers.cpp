@@ -342,7 +342,8 @@ void Writer::end()
 {
     if (opts_.format == Format::Json)
         buf_ += first_ ? "]\n" : "\n]\n";
-    std::fwrite(buf_.data(), 1, buf_.size(), out_);
+    if (!buf_.empty())
+        std::fwrite(buf_.data(), 1, buf_.size(), out_);
     buf_.clear();
     std::fflush(out_);
 }
