@@ -23,8 +23,11 @@ Bytes acl(bool outgoing, uint16_t handle, int pb, const Bytes& data, int length 
     if (length < 0)
         length = int(data.size());
     uint16_t word = uint16_t(handle | (pb << 12));
-    Bytes v{uint8_t(outgoing ? 0x82 : 0x02), uint8_t(word), uint8_t(word >> 8), uint8_t(length), uint8_t(length >> 8)};
-    v.insert(v.end(), data.begin(), data.end());
+    const uint8_t header[5] = {uint8_t(outgoing ? 0x82 : 0x02), uint8_t(word), uint8_t(word >> 8), uint8_t(length),
+                               uint8_t(length >> 8)};
+    Bytes v(sizeof header + data.size());
+    std::copy(header, header + sizeof header, v.begin());
+    std::copy(data.begin(), data.end(), v.begin() + sizeof header);
     return v;
 }
 
