@@ -2,6 +2,8 @@
 // reassembly of fragmented ones per connection handle and direction.
 #include "tests/support/harness.h"
 
+#include "engine/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -9,6 +11,8 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,32 @@ const Source* reassembled(const Decoded& d)
     return nullptr;
 }
 
+// The fields of protocol `filter_name` in registration order, one line each:
+// label|filter name|type|display|mask|description|value table rows.
+std::vector<std::string> registered_fields(const char* filter_name)
+{
+    Capture c; // registers the plug-in
+    int proto = -1;
+    for (const btd::ProtocolInfo& p : btd::protocols())
+        if (std::strcmp(p.filter_name, filter_name) == 0)
+            proto = p.id;
+    std::vector<std::string> out;
+    for (int id = 0; id < btd::field_count(); id++) {
+        const header_field_info* f = btd::field_info(id);
+        if (!f || f->type == FT_PROTOCOL || f->parent != proto)
+            continue;
+        const char* bases[] = {"NONE", "DEC", "HEX"};
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "0x%04X", unsigned(f->bitmask));
+        std::string line = std::string(f->name) + "|" + f->abbrev + "|" + btd::ftype_name(f->type) + "|" +
+                           bases[f->display] + "|" + mask + "|" + f->blurb + "|";
+        for (auto v = static_cast<const value_string*>(f->strings); v && v->strptr; ++v)
+            line += std::to_string(v->value) + " \"" + v->strptr + "\" ";
+        out.push_back(line);
+    }
+    return out;
+}
+
 // Bytes the process holds on the heap.
 size_t heap_in_use()
 {
@@ -77,6 +107,27 @@ size_t heap_in_use()
 }
 
 } // namespace
+
+TEST(BtaclRegistration, ProtocolFieldsAndValueTables)
+{
+    Capture cap;
+    const btd::ProtocolInfo* found = nullptr;
+    for (const btd::ProtocolInfo& p : btd::protocols())
+        if (std::strcmp(p.filter_name, "btacl") == 0)
+            found = &p;
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name, "Bluetooth ACL Packet");
+    EXPECT_STREQ(found->short_name, "ACL");
+    const std::vector<std::string> want = {
+        "Connection Handle|btacl.chandle|FT_UINT16|HEX|0x0FFF|Connection Handle|",
+        "PB Flag|btacl.pb_flag|FT_UINT16|DEC|0x3000|Packet Boundary Flag|1 \"Continuing Fragment\" 2 \"Start Fragment\" ",
+        "BC Flag|btacl.bc_flag|FT_UINT16|DEC|0xC000|Broadcast Flag|0 \"Point-To-Point\" 1 \"Active Broadcast\" "
+        "2 \"Piconet Broadcast\" ",
+        "Data Total Length|btacl.length|FT_UINT16|DEC|0x0000|Data Total Length|",
+        "Data|btacl.data|FT_NONE|NONE|0x0000|Data|",
+    };
+    EXPECT_EQ(registered_fields("btacl"), want);
+}
 
 TEST(BtaclHeader, FieldsOfTheHeaderWord)
 {

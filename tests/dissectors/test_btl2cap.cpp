@@ -3,6 +3,7 @@
 // connection signalling, and the hand-off through "btl2cap.psm".
 #include "tests/support/harness.h"
 
+#include "engine/engine.h"
 #include "host/packet.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,34 @@ uint16_t resolve(Capture& cap, bool outgoing, uint16_t cid, double time = -1)
     return received.back().psm;
 }
 
+// The fields of protocol `filter_name` in registration order, one line each:
+// label|filter name|type|display|mask|description|value table rows.
+std::vector<std::string> registered_fields(const char* filter_name)
+{
+    Capture c; // registers the plug-in
+    int proto = -1;
+    for (const btd::ProtocolInfo& p : btd::protocols())
+        if (std::strcmp(p.filter_name, filter_name) == 0)
+            proto = p.id;
+    std::vector<std::string> out;
+    for (int id = 0; id < btd::field_count(); id++) {
+        const header_field_info* f = btd::field_info(id);
+        if (!f || f->type == FT_PROTOCOL || f->parent != proto)
+            continue;
+        const char* bases[] = {"NONE", "DEC", "HEX"};
+        std::string display = f->type == FT_BOOLEAN || f->display < 0 || f->display > 2 ? std::to_string(f->display)
+                                                                                         : bases[f->display];
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "0x%04X", unsigned(f->bitmask));
+        std::string line = std::string(f->name) + "|" + f->abbrev + "|" + btd::ftype_name(f->type) + "|" + display +
+                           "|" + mask + "|" + f->blurb + "|";
+        for (auto v = static_cast<const value_string*>(f->strings); v && v->strptr; ++v)
+            line += std::to_string(v->value) + " \"" + v->strptr + "\" ";
+        out.push_back(line);
+    }
+    return out;
+}
+
 size_t heap_in_use()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -170,6 +201,79 @@ size_t heap_in_use()
 }
 
 } // namespace
+
+// ---- registration ------------------------------------------------------------------
+
+TEST(Btl2capRegistration, ProtocolFieldsAndValueTables)
+{
+    Capture cap;
+    const btd::ProtocolInfo* found = nullptr;
+    for (const btd::ProtocolInfo& p : btd::protocols())
+        if (std::strcmp(p.filter_name, "btl2cap") == 0)
+            found = &p;
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name, "Bluetooth L2CAP Packet");
+    EXPECT_STREQ(found->short_name, "L2CAP");
+    EXPECT_NE(find_dissector_table("btl2cap.psm"), nullptr);
+
+    const std::vector<std::string> want = {
+        "Length|btl2cap.length|FT_UINT16|DEC|0x0000|L2CAP Payload Length|",
+        "CID|btl2cap.cid|FT_UINT16|HEX|0x0000|L2CAP Channel Identifier|",
+        "Payload|btl2cap.payload|FT_NONE|NONE|0x0000|L2CAP Payload|",
+        "Command|btl2cap.command|FT_NONE|NONE|0x0000|L2CAP Command|",
+        "Command Code|btl2cap.cmd_code|FT_UINT8|HEX|0x0000|L2CAP Command Code|1 \"Command Reject\" "
+        "2 \"Connection Request\" 3 \"Connection Response\" 4 \"Configure Request\" 5 \"Configure Response\" "
+        "6 \"Disconnect Request\" 7 \"Disconnect Response\" 8 \"Echo Request\" 9 \"Echo Response\" "
+        "10 \"Information Request\" 11 \"Information Response\" ",
+        "Command Identifier|btl2cap.cmd_ident|FT_UINT8|HEX|0x0000|L2CAP Command Identifier|",
+        "Command Length|btl2cap.cmd_length|FT_UINT16|DEC|0x0000|L2CAP Command Length|",
+        "Command Data|btl2cap.cmd_data|FT_NONE|NONE|0x0000|L2CAP Command Data|",
+        "PSM|btl2cap.psm|FT_UINT16|HEX|0x0000|Protocol/Service Multiplexor|1 \"SDP\" 3 \"RFCOMM\" 5 \"TCS-BIN\" "
+        "7 \"TCS-BIN-CORDLESS\" 15 \"BNEP\" 17 \"HID_CONTROL\" 19 \"HID_INTERRUPT\" 21 \"UPnP\" 23 \"AVCTP\" "
+        "25 \"AVDTP\" 29 \"UDI_C-Plane\" ",
+        "Source CID|btl2cap.scid|FT_UINT16|HEX|0x0000|Source Channel Identifier|",
+        "Destination CID|btl2cap.dcid|FT_UINT16|HEX|0x0000|Destination Channel Identifier|",
+        "Result|btl2cap.result|FT_UINT16|HEX|0x0000|Result|0 \"Connection successful\" 1 \"Connection pending\" "
+        "2 \"Connection Refused - PSM not supported\" 3 \"Connection refused - security block\" "
+        "4 \"Connection refused - no resources available\" ",
+        "Status|btl2cap.status|FT_UINT16|HEX|0x0000|Status|0 \"No further information available\" "
+        "1 \"Authentication panding\" 2 \"Authorization pending\" ",
+        "Reason|btl2cap.rej_reason|FT_UINT16|HEX|0x0000|Reason|0 \"Command not understood\" "
+        "1 \"Signaling MTU exceeded\" 2 \"Invalid CID in request\" ",
+        "Maximum Signalling MTU|btl2cap.sig_mtu|FT_UINT16|DEC|0x0000|Maximum Signalling MTU|",
+        "Remote Entity MTU|btl2cap.info_mtu|FT_UINT16|DEC|0x0000|Remote entitiys acceptable connectionless MTU|",
+        "Information Type|btl2cap.info_type|FT_UINT16|HEX|0x0000|Type of implementation-specific information|"
+        "1 \"Connectionless MTU\" ",
+        "Result|btl2cap.info_result|FT_UINT16|HEX|0x0000|Information about the success of the request|"
+        "0 \"Success\" 1 \"Not Supported\" ",
+        "Continuation Flag|btl2cap.continuation|FT_BOOLEAN|1|0x0001|Continuation Flag|",
+        "Result|btl2cap.conf_result|FT_UINT16|HEX|0x0000|Configuration Result|0 \"Success\" "
+        "1 \"Failure - unacceptable parameters\" 2 \"Failure - reject (no reason provided)\" "
+        "3 \"Failure - unknown options\" ",
+        "Type|btl2cap.option_type|FT_UINT8|HEX|0x0000|Type of option|1 \"Maximum Transmission Unit\" "
+        "2 \"Flush Timeout\" 3 \"Quality of Service\" ",
+        "Length|btl2cap.option_length|FT_UINT8|DEC|0x0000|Number of octets in option payload |",
+        "MTU|btl2cap.option_mtu|FT_UINT16|DEC|0x0000|Maximum Transmission Unit|",
+        "Flush Timeout (ms)|btl2cap.option_flushto|FT_UINT16|DEC|0x0000|Flush Timeout in milliseconds|",
+        "Flags|btl2cap.option_flags|FT_UINT8|HEX|0x0000|Flags - must be set to 0 (Reserved for future use)|",
+        "Service Type|btl2cap.option_servicetype|FT_UINT8|HEX|0x0000|Level of service required|0 \"No traffic\" "
+        "1 \"Best effort (Default)\" 2 \"Guaranteed\" ",
+        "Token Rate (bytes/s)|btl2cap.option_tokenrate|FT_UINT32|DEC|0x0000|"
+        "Rate at which traffic credits are granted (bytes/s)|",
+        "Token Bucket Size (bytes)|btl2cap.option_tokenbsize|FT_UINT32|DEC|0x0000|Size of the token bucket (bytes)|",
+        "Peak Bandwidth (bytes/s)|btl2cap.option_peakbandwidth|FT_UINT32|DEC|0x0000|"
+        "Limit how fast packets may be sent (bytes/s)|",
+        "Latency (microseconds)|btl2cap.option_latency|FT_UINT32|DEC|0x0000|Maximal acceptable dealy (microseconds)|",
+        "Delay Variation (microseconds)|btl2cap.option_dealyvar|FT_UINT32|DEC|0x0000|"
+        "Difference between maximum and minimum delay (microseconds)|",
+        "Configuration Parameter Option|btl2cap.conf_param_option|FT_NONE|NONE|0x0000|"
+        "Configuration Parameter Option|",
+    };
+    std::vector<std::string> got = registered_fields("btl2cap");
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(got[i], want[i]) << "row " << i + 1;
+}
 
 // ---- header and signalling ------------------------------------------------------
 
