@@ -525,6 +525,36 @@ TEST(Btl2capSignalling, SeveralCommandsInOneFrame)
     EXPECT_EQ(empty.find("btl2cap.command"), nullptr);
 }
 
+// An option whose data runs past the option area still shows its data, and
+// ends the options: the next command is decoded from its own position.
+TEST(Btl2capSignalling, OptionsEndWithTheirArea)
+{
+    struct Case {
+        const char* commands;
+        const char* summary;
+        const char* option_field;
+        const char* option_text;
+    };
+    const Case cases[] = {
+        {"04 03 06 00 40 00 00 00 01 02  08 09 00 00", "Configure Request, Echo Request", "btl2cap.option_mtu",
+         "MTU: 2312"},
+        {"05 04 08 00 41 00 00 00 00 00 02 02  08 09 00 00", "Configure Response, Echo Request",
+         "btl2cap.option_flushto", "Flush Timeout (ms): 2312"},
+    };
+    for (const auto& c : cases) {
+        Capture cap;
+        Decoded d = cap.call("btl2cap", signalling(c.commands), 1);
+        EXPECT_EQ(d.status, "ok") << c.commands;
+        EXPECT_EQ(d.info, std::string("-> ") + c.summary) << c.commands;
+        EXPECT_EQ(d.all("btl2cap.conf_param_option").size(), 1u) << c.commands;
+        ASSERT_NE(d.find(c.option_field), nullptr) << c.commands;
+        EXPECT_EQ(d.find(c.option_field)->text, c.option_text) << c.commands;
+        ASSERT_EQ(d.all("btl2cap.command").size(), 2u) << c.commands;
+        // the Echo Request: the last four bytes of the payload, after the 4-byte basic header
+        EXPECT_EQ(d.all("btl2cap.command")[1]->offset, int(hex(c.commands).size())) << c.commands;
+    }
+}
+
 TEST(Btl2capSignalling, SummaryStopsAtTheNamesThatFit)
 {
     struct Case {
@@ -878,6 +908,16 @@ TEST(Btl2capChannelMap, TwentyChannelsPerSide)
     pending.hci(over_acl(true, conn_request(kPsmA, 0x0040 + 20)), 0.001);
     EXPECT_EQ(resolve(pending, true, 0x0140 + 19, 0.002), kPsmA);
     EXPECT_EQ(resolve(pending, true, 0x0140 + 20, 0.003), 0) << "the 21st pending response was dropped";
+
+    // A request that finds its half full is not stored, so its pending response teaches nothing either.
+    Capture full;
+    join_psm_table();
+    full.hci(over_acl(false, conn_response(0x0190, 0x0090)), 0.0);
+    for (uint16_t cid = 0x0040; cid < 0x0040 + 20; ++cid)
+        full.hci(over_acl(true, conn_request(kPsmA, cid)), 0.001);
+    full.hci(over_acl(true, conn_request(kPsmB, 0x0090)), 0.002);
+    EXPECT_EQ(resolve(full, false, 0x0090, 0.003), 0);
+    EXPECT_EQ(resolve(full, true, 0x0190, 0.004), 0);
 }
 
 TEST(Btl2capChannelMap, CidZeroIsNeverAChannel)
