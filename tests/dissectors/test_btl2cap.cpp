@@ -678,6 +678,12 @@ TEST(Btl2capChannels, ConnectionlessChannel)
 
     Decoded sdp = cap.call("btl2cap", "04 00 02 00 01 00 aa bb", 1);
     EXPECT_EQ(sdp.find("btl2cap.psm")->text, "PSM: SDP (0x0001)");
+    // the module's own SDP decoder takes PSM 1, from the byte after the PSM
+    const Item* sdp_item = sdp.find("btsdp");
+    ASSERT_NE(sdp_item, nullptr);
+    EXPECT_EQ(sdp_item->depth, 0);
+    EXPECT_EQ(sdp_item->offset, 6);
+    EXPECT_EQ(sdp.find("btl2cap.payload"), nullptr);
 }
 
 TEST(Btl2capChannels, ConnectionOrientedChannel)
@@ -712,6 +718,15 @@ TEST(Btl2capChannels, ConnectionOrientedChannel)
     // a PSM known to the map but without a decoder: payload
     cap.hci(over_acl(true, conn_request(kPsmNone, 0x0050)));
     EXPECT_EQ(resolve(cap, false, 0x0050), 0);
+
+    // PSM 3: the module's own RFCOMM decoder takes the payload from offset 4
+    cap.hci(over_acl(true, conn_request(0x0003, 0x0060)));
+    Decoded rfcomm = cap.hci(over_acl(false, l2cap(0x0060, hex("03 3f 01 1c"))));
+    const Item* rfcomm_item = rfcomm.find("btrfcomm");
+    ASSERT_NE(rfcomm_item, nullptr);
+    EXPECT_EQ(rfcomm_item->depth, 0);
+    EXPECT_EQ(rfcomm_item->offset, 19 + 4);
+    EXPECT_EQ(rfcomm.find("btl2cap.payload"), nullptr);
 }
 
 TEST(Btl2capChannels, ReassembledFrameReachesTheUpperLayer)
