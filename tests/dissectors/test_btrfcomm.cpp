@@ -40,11 +40,12 @@ Bytes rfcomm(int dlci, int cr, uint8_t control, const Bytes& info, int credits =
 
 Bytes uih(int dlci, int cr, std::string_view info) { return rfcomm(dlci, cr, UIH, hex(info)); }
 
-// A PN command (cr 1) or response (cr 0) on DLCI 0 negotiating `dlci` with convergence layer `cl` (0..15).
-Bytes pn(int dlci, int cr, int cl)
+// A PN command (cr 1) or response (cr 0) on DLCI 0 negotiating `dlci` with convergence layer `cl` (0..15)
+// and frame type bits `i14`.  The frame's address carries `addr_cr`, by default the command's C/R bit.
+Bytes pn(int dlci, int cr, int cl, int addr_cr = -1, int i14 = 0)
 {
-    Bytes info{uint8_t(0x80 | (cr << 1) | 1), 0x11, uint8_t(dlci), uint8_t(cl << 4), 0x07, 0x0A, 0x7F, 0x00, 0x03, 0x07};
-    return rfcomm(0, cr, UIH, info);
+    Bytes info{uint8_t(0x80 | (cr << 1) | 1), 0x11, uint8_t(dlci), uint8_t((cl << 4) | i14), 0x07, 0x0A, 0x7F, 0x00, 0x03, 0x07};
+    return rfcomm(0, addr_cr < 0 ? cr : addr_cr, UIH, info);
 }
 
 // The texts of the RFCOMM protocol item's subtree, in order.
@@ -231,6 +232,8 @@ TEST(BtrfcommCredits, ShownOnlyAfterACompletePnExchange)
 {
     struct Pn {
         int dlci, cr, cl;
+        int addr_cr = -1; // the frame address's C/R bit when it differs from the command's
+        int i14 = 0;
     };
     struct Case {
         const char* name;
@@ -249,12 +252,19 @@ TEST(BtrfcommCredits, ShownOnlyAfterACompletePnExchange)
         {"unchanged by a wrong CL afterwards", {{2, 1, 15}, {2, 0, 14}, {2, 0, 15}, {2, 1, 14}}, true},
         {"CL 0 between the two halves", {{2, 1, 15}, {2, 0, 0}, {2, 0, 14}}, false},
         {"renegotiated after CL 0", {{2, 1, 15}, {2, 0, 14}, {2, 1, 0}, {2, 1, 15}, {2, 0, 14}}, true},
+        // the command's own C/R bit decides, not the one of the frame's address
+        {"responder's roles in the address", {{2, 1, 15, 0}, {2, 0, 14, 1}}, true},
+        {"address C/R bits as command and response", {{2, 0, 15, 1}, {2, 1, 14, 0}}, false},
+        // only the low six bits of the first value byte name the DLCI, only the high half of the second the CL
+        {"DLCI byte with its two upper bits set", {{0xC2, 1, 15}, {0x82, 0, 14}}, true},
+        {"frame type bits beside the CL bits", {{2, 1, 15, -1, 1}, {2, 0, 14, -1, 0xF}}, true},
+        {"frame type bits beside CL 0", {{2, 1, 15}, {2, 0, 14}, {2, 1, 0, -1, 1}}, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         Capture c;
         for (const auto& p : k.exchange)
-            c.call("btrfcomm", pn(p.dlci, p.cr, p.cl));
+            c.call("btrfcomm", pn(p.dlci, p.cr, p.cl, p.addr_cr, p.i14));
         Decoded d = c.call("btrfcomm", kUihPf);
         EXPECT_EQ(d.status, "ok");
         EXPECT_EQ(has_credits(d), k.credits);
@@ -263,6 +273,7 @@ TEST(BtrfcommCredits, ShownOnlyAfterACompletePnExchange)
         ASSERT_NE(top_level(d, "data"), nullptr);
         EXPECT_EQ(top_level(d, "data")->length, 2);
         if (k.credits) {
+            ASSERT_TRUE(has_credits(d));
             EXPECT_EQ(d.find("btrfcomm.credits")->text, "Credits: 7");
             EXPECT_EQ(d.find("btrfcomm.credits")->offset, 3);
             EXPECT_EQ(fcs->offset, 6);
