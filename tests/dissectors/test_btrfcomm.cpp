@@ -484,6 +484,8 @@ TEST(BtrfcommMcc, CommandsWithoutDecodedValues)
         {"93 03 0b", "Remote Port Negotiation Command (RPN)", 0x24, 1, 1},
         {"53 05 0b 01", "Remote Line Status Command (RLS)", 0x14, 1, 2},
         {"ff 03 00", "Unknown", 0x3f, 1, 1},
+        // type 0 is named like any unlisted type, but adds nothing to the summary
+        {"03 01", "Unknown", 0x00, 1, 0},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -491,7 +493,9 @@ TEST(BtrfcommMcc, CommandsWithoutDecodedValues)
         Bytes info = hex(k.info);
         Decoded d = c.call("btrfcomm", rfcomm(0, 1, UIH, info));
         EXPECT_EQ(d.status, "ok");
-        EXPECT_EQ(d.info, std::string("-> UIH, DLCI = 0, ") + k.name);
+        std::string summary = k.type != 0 ? std::string("UIH, DLCI = 0, ") + k.name : "UIH, DLCI = 0";
+        EXPECT_EQ(d.info, "-> " + summary);
+        EXPECT_EQ(d.find("btrfcomm")->text, "Bluetooth RFCOMM Packet: " + summary);
         const Item* cmd = d.text_starting("Multiplexer Control Command");
         ASSERT_NE(cmd, nullptr);
         EXPECT_EQ(cmd->text, std::string("Multiplexer Control Command: ") + k.name);
@@ -507,6 +511,32 @@ TEST(BtrfcommMcc, CommandsWithoutDecodedValues)
         // command bytes never go to "data"
         EXPECT_EQ(top_level(d, "data"), nullptr);
     }
+}
+
+TEST(BtrfcommMcc, FirstCommandOfAnyFrameOnTheControlChannel)
+{
+    Capture c;
+    // two MSCs in one information field: the first is shown, the second not at all
+    Decoded d = c.call("btrfcomm", "03 ef 11 e3 05 0b 8d e3 05 13 02 aa");
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(d.info, "-> UIH, DLCI = 0, Modem Status Command (MSC)");
+    EXPECT_EQ(d.all("btrfcomm.msc.dv").size(), 1u);
+    EXPECT_NE(d.with_text("DLCI: 0x2"), nullptr);
+    EXPECT_EQ(d.with_text("DLCI: 0x4"), nullptr);
+    EXPECT_EQ(d.text_starting("Multiplexer Control Command")->length, 4);
+    EXPECT_EQ(d.find("btrfcomm.fcs")->offset, 11);
+    EXPECT_EQ(top_level(d, "data"), nullptr);
+
+    // whatever the frame type, information on DLCI 0 is a command and is never handed on
+    d = c.call("btrfcomm", rfcomm(0, 0, DM, hex("e1 05 0b 8d")));
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(d.info, "-> DM, DLCI = 0, Modem Status Command (MSC)");
+    EXPECT_NE(d.with_text("V.24 Signals: FC = 0, RTC = 1, RTR = 1, IC = 0, DV = 1"), nullptr);
+    EXPECT_EQ(top_level(d, "data"), nullptr);
+    // a PN in a SABM still counts for the credit state
+    c.call("btrfcomm", rfcomm(0, 1, 0x3F, hex("83 11 02 f0 07 0a 7f 00 03 07")));
+    c.call("btrfcomm", pn(2, 0, 14));
+    EXPECT_TRUE(has_credits(c.call("btrfcomm", kUihPf)));
 }
 
 TEST(BtrfcommMcc, ExtendedTypeAndLengthFields)
