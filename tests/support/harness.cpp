@@ -31,17 +31,6 @@ void ensure_registered()
     register_linked_plugin(plugin_init, plugin_reg_handoff, "bluetooth (linked)", version);
 }
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 void flatten(const proto_node* n, int depth, std::vector<Item>& out)
 {
     for (; n; n = n->next) {
@@ -135,7 +124,7 @@ std::vector<uint8_t> hex(std::string_view text)
     std::vector<uint8_t> out;
     int hi = -1;
     for (char c : text) {
-        int v = hex_value(c);
+        int v = hex_digit(c);
         if (v < 0) {
             if (c == ' ' || c == ':' || c == '\n' || c == '\t' || c == '\r') {
                 if (hi >= 0)
