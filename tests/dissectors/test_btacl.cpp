@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 #include <cstdio>
@@ -69,52 +67,12 @@ const Source* reassembled(const Decoded& d)
     return nullptr;
 }
 
-// The fields of protocol `filter_name` in registration order, one line each:
-// label|filter name|type|display|mask|description|value table rows.
-std::vector<std::string> registered_fields(const char* filter_name)
-{
-    Capture c; // registers the plug-in
-    int proto = -1;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, filter_name) == 0)
-            proto = p.id;
-    std::vector<std::string> out;
-    for (int id = 0; id < btd::field_count(); id++) {
-        const header_field_info* f = btd::field_info(id);
-        if (!f || f->type == FT_PROTOCOL || f->parent != proto)
-            continue;
-        const char* bases[] = {"NONE", "DEC", "HEX"};
-        char mask[16];
-        std::snprintf(mask, sizeof mask, "0x%04X", unsigned(f->bitmask));
-        std::string line = std::string(f->name) + "|" + f->abbrev + "|" + btd::ftype_name(f->type) + "|" +
-                           bases[f->display] + "|" + mask + "|" + f->blurb + "|";
-        for (auto v = static_cast<const value_string*>(f->strings); v && v->strptr; ++v)
-            line += std::to_string(v->value) + " \"" + v->strptr + "\" ";
-        out.push_back(line);
-    }
-    return out;
-}
-
-// Bytes the process holds on the heap.
-size_t heap_in_use()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-#endif
-}
-
 } // namespace
 
 TEST(BtaclRegistration, ProtocolFieldsAndValueTables)
 {
     Capture cap;
-    const btd::ProtocolInfo* found = nullptr;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, "btacl") == 0)
-            found = &p;
+    const btd::ProtocolInfo* found = btd::test::protocol_named("btacl");
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->name, "Bluetooth ACL Packet");
     EXPECT_STREQ(found->short_name, "ACL");
@@ -126,7 +84,7 @@ TEST(BtaclRegistration, ProtocolFieldsAndValueTables)
         "Data Total Length|btacl.length|FT_UINT16|DEC|0x0000|Data Total Length|",
         "Data|btacl.data|FT_NONE|NONE|0x0000|Data|",
     };
-    EXPECT_EQ(registered_fields("btacl"), want);
+    EXPECT_EQ(field_rows("btacl"), want);
 }
 
 TEST(BtaclHeader, FieldsOfTheHeaderWord)

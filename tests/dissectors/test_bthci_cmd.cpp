@@ -688,18 +688,7 @@ TEST(BthciCmdLayout, EventMaskBits)
 
 std::vector<const header_field_info*> command_fields()
 {
-    Capture c; // registers the plug-in
-    int proto = -1;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, "bthci_cmd") == 0)
-            proto = p.id;
-    std::vector<const header_field_info*> fields;
-    for (int id = 0; id < btd::field_count(); id++) {
-        const header_field_info* f = btd::field_info(id);
-        if (f && f->type != FT_PROTOCOL && f->parent == proto)
-            fields.push_back(f);
-    }
-    return fields;
+    return btd::test::fields_of("bthci_cmd");
 }
 
 // The shared tables: a dropped, doubled or mistyped opcode shows as a wrong
@@ -737,10 +726,7 @@ TEST(BthciCmdRegistration, SharedTablesHaveEveryRow)
 TEST(BthciCmdRegistration, ProtocolNames)
 {
     Capture c;
-    const btd::ProtocolInfo* found = nullptr;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, "bthci_cmd") == 0)
-            found = &p;
+    const btd::ProtocolInfo* found = btd::test::protocol_named("bthci_cmd");
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->name, "Bluetooth HCI Command");
     EXPECT_STREQ(found->short_name, "HCI_CMD");

@@ -1169,18 +1169,12 @@ static const struct {
 TEST(BthciEvtRegistration, ProtocolFieldsAndSubtrees)
 {
     Capture c; // loads the plug-in
-    const btd::ProtocolInfo *proto = nullptr;
-    for (const auto &p : btd::protocols())
-        if (std::string(p.filter_name) == "bthci_evt")
-            proto = &p;
+    const btd::ProtocolInfo* proto = btd::test::protocol_named("bthci_evt");
     ASSERT_NE(proto, nullptr);
     EXPECT_STREQ(proto->name, "Bluetooth HCI Event");
     EXPECT_STREQ(proto->short_name, "HCI_EVT");
 
-    std::vector<const header_field_info *> fields;
-    for (int id = 0; id < btd::field_count(); id++)
-        if (const header_field_info *h = btd::field_info(id); h && h->parent == proto->id)
-            fields.push_back(h);
+    std::vector<const header_field_info *> fields = btd::test::fields_of("bthci_evt");
     ASSERT_EQ(fields.size(), std::size(registered_fields));
 
     std::map<std::string, const void *> tables = {{"cmd_opcode_vals", cmd_opcode_vals}, {"ogf_vals", ogf_vals}};

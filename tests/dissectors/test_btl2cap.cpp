@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 #include <cstdio>
@@ -162,44 +160,6 @@ uint16_t resolve(Capture& cap, bool outgoing, uint16_t cid, double time = -1)
     return received.back().psm;
 }
 
-// The fields of protocol `filter_name` in registration order, one line each:
-// label|filter name|type|display|mask|description|value table rows.
-std::vector<std::string> registered_fields(const char* filter_name)
-{
-    Capture c; // registers the plug-in
-    int proto = -1;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, filter_name) == 0)
-            proto = p.id;
-    std::vector<std::string> out;
-    for (int id = 0; id < btd::field_count(); id++) {
-        const header_field_info* f = btd::field_info(id);
-        if (!f || f->type == FT_PROTOCOL || f->parent != proto)
-            continue;
-        const char* bases[] = {"NONE", "DEC", "HEX"};
-        std::string display = f->type == FT_BOOLEAN || f->display < 0 || f->display > 2 ? std::to_string(f->display)
-                                                                                         : bases[f->display];
-        char mask[16];
-        std::snprintf(mask, sizeof mask, "0x%04X", unsigned(f->bitmask));
-        std::string line = std::string(f->name) + "|" + f->abbrev + "|" + btd::ftype_name(f->type) + "|" + display +
-                           "|" + mask + "|" + f->blurb + "|";
-        for (auto v = static_cast<const value_string*>(f->strings); v && v->strptr; ++v)
-            line += std::to_string(v->value) + " \"" + v->strptr + "\" ";
-        out.push_back(line);
-    }
-    return out;
-}
-
-size_t heap_in_use()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-#endif
-}
-
 } // namespace
 
 // ---- registration ------------------------------------------------------------------
@@ -207,10 +167,7 @@ size_t heap_in_use()
 TEST(Btl2capRegistration, ProtocolFieldsAndValueTables)
 {
     Capture cap;
-    const btd::ProtocolInfo* found = nullptr;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, "btl2cap") == 0)
-            found = &p;
+    const btd::ProtocolInfo* found = btd::test::protocol_named("btl2cap");
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->name, "Bluetooth L2CAP Packet");
     EXPECT_STREQ(found->short_name, "L2CAP");
@@ -269,7 +226,7 @@ TEST(Btl2capRegistration, ProtocolFieldsAndValueTables)
         "Configuration Parameter Option|btl2cap.conf_param_option|FT_NONE|NONE|0x0000|"
         "Configuration Parameter Option|",
     };
-    std::vector<std::string> got = registered_fields("btl2cap");
+    std::vector<std::string> got = field_rows("btl2cap");
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_EQ(got[i], want[i]) << "row " << i + 1;

@@ -14,41 +14,12 @@ using namespace btd::test;
 
 namespace {
 
-// The fields of protocol `filter_name` in registration order, one line each:
-// label|filter name|type|display|mask|description|value table rows.
-std::vector<std::string> registered_fields(const char* filter_name)
-{
-    Capture c; // registers the plug-in
-    int proto = -1;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, filter_name) == 0)
-            proto = p.id;
-    std::vector<std::string> out;
-    for (int id = 0; id < btd::field_count(); id++) {
-        const header_field_info* f = btd::field_info(id);
-        if (!f || f->type == FT_PROTOCOL || f->parent != proto)
-            continue;
-        const char* bases[] = {"NONE", "DEC", "HEX"};
-        char mask[16];
-        std::snprintf(mask, sizeof mask, "0x%04X", unsigned(f->bitmask));
-        std::string line = std::string(f->name) + "|" + f->abbrev + "|" + btd::ftype_name(f->type) + "|" +
-                           bases[f->display] + "|" + mask + "|" + f->blurb + "|";
-        for (auto v = static_cast<const value_string*>(f->strings); v && v->strptr; ++v)
-            line += std::to_string(v->value) + " \"" + v->strptr + "\" ";
-        out.push_back(line);
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(BtscoRegistration, ProtocolAndFields)
 {
     Capture cap;
-    const btd::ProtocolInfo* found = nullptr;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, "btsco") == 0)
-            found = &p;
+    const btd::ProtocolInfo* found = btd::test::protocol_named("btsco");
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->name, "Bluetooth SCO Packet");
     EXPECT_STREQ(found->short_name, "SCO");
@@ -57,7 +28,7 @@ TEST(BtscoRegistration, ProtocolAndFields)
         "Data Total Length|btsco.length|FT_UINT8|DEC|0x0000|Data Total Length|",
         "Data|btsco.data|FT_NONE|NONE|0x0000|Data|",
     };
-    EXPECT_EQ(registered_fields("btsco"), want);
+    EXPECT_EQ(field_rows("btsco"), want);
 }
 
 TEST(BtscoPacket, HeaderAndData)
