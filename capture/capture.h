@@ -72,6 +72,6 @@ struct CaptureSpec {
     std::vector<FrameSpec> frames;
 };
 bool parse_capture_description(const std::string& text, CaptureSpec& out, std::string& err);
-bool write_capture(const CaptureSpec& spec, const std::string& path, std::string& err);
+bool write_capture(const CaptureSpec& desc, const std::string& path, std::string& err);
 
 } // namespace btd

@@ -62,16 +62,16 @@ void put_be64(std::vector<uint8_t>& out, uint64_t v)
     put_be32(out, uint32_t(v));
 }
 
-bool write_btsnoop(const CaptureSpec& spec, const std::string& path, std::string& err)
+bool write_btsnoop(const CaptureSpec& desc, const std::string& path, std::string& err)
 {
     FILE* f = open_output(path, err);
     if (!f)
         return false;
     std::vector<uint8_t> out = {'b', 't', 's', 'n', 'o', 'o', 'p', 0};
     put_be32(out, 1);
-    put_be32(out, spec.linktype - LINKTYPE_BTSNOOP_BASE);
+    put_be32(out, desc.linktype - LINKTYPE_BTSNOOP_BASE);
     std::fwrite(out.data(), 1, out.size(), f);
-    for (const FrameSpec& fr : spec.frames) {
+    for (const FrameSpec& fr : desc.frames) {
         out.clear();
         const auto incl = uint32_t(fr.bytes.size());
         put_be32(out, std::max(fr.len, incl));
@@ -164,20 +164,20 @@ bool PcapWriter::close(std::string& err)
     return ok;
 }
 
-bool write_capture(const CaptureSpec& spec, const std::string& path, std::string& err)
+bool write_capture(const CaptureSpec& desc, const std::string& path, std::string& err)
 {
-    if (spec.linktype >= LINKTYPE_BTSNOOP_BASE) {
-        const uint32_t datalink = spec.linktype - LINKTYPE_BTSNOOP_BASE;
+    if (desc.linktype >= LINKTYPE_BTSNOOP_BASE) {
+        const uint32_t datalink = desc.linktype - LINKTYPE_BTSNOOP_BASE;
         if (datalink != 1001 && datalink != 1002 && datalink != 2001) {
             err = "unsupported btsnoop datalink " + std::to_string(datalink);
             return false;
         }
-        return write_btsnoop(spec, path, err);
+        return write_btsnoop(desc, path, err);
     }
     PcapWriter w;
-    if (!w.open(path, spec.linktype, err))
+    if (!w.open(path, desc.linktype, err))
         return false;
-    for (const FrameSpec& fr : spec.frames)
+    for (const FrameSpec& fr : desc.frames)
         w.write(fr.bytes.data(), uint32_t(fr.bytes.size()), fr.len, fr.ts_usec);
     return w.close(err);
 }

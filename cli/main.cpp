@@ -1,11 +1,16 @@
 // btdissect: reads a capture and writes its frames decoded.
 #include "capture/capture.h"
 #include "cli/options.h"
+#include "cli/save.h"
 #include "engine/engine.h"
+#include "engine/linktypes.h"
+#include "filter/filter.h"
 #include "output/writers.h"
+#include "stats/stats.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,9 +50,67 @@ struct KeptFrame {
     Status status;
 };
 
+// What a reading does with the frames besides writing them: the display
+// filter, statistics and -w.  Each frame that passes the filter is counted
+// and saved.
+struct Selection {
+    DisplayFilter filter;
+    Statistics stats;
+    std::unique_ptr<CaptureSaver> saver;
+    bool failed = false;
+
+    bool active() const { return !filter.blank() || !stats.empty(); }
+
+    // Sets everything up from the options; an exit status when that fails.
+    int prepare(const Options& o)
+    {
+        FilterError fe;
+        if (!filter.compile(o.filter, fe)) {
+            std::fprintf(stderr, "btdissect: -Y: %s\n", format_filter_error(o.filter, fe).c_str());
+            return 1;
+        }
+        std::string err;
+        for (const auto& z : o.stats) {
+            if (!stats.add(z, err)) {
+                std::fprintf(stderr, "btdissect: %s\n", err.c_str());
+                return 1;
+            }
+        }
+        if (!o.write_file.empty()) {
+            if (same_file(o.write_file, o.file)) {
+                std::fprintf(stderr, "btdissect: -w %s would overwrite the capture being read\n", o.write_file.c_str());
+                return 1;
+            }
+            saver = std::make_unique<CaptureSaver>(o.write_file);
+        }
+        return 0;
+    }
+
+    // Whether the frame passes; if so it is counted and saved.
+    bool take(const FrameResult& r, const Record& rec)
+    {
+        if (!filter.matches(r))
+            return false;
+        if (!stats.empty())
+            stats.frame(r.tree, rec.caplen);
+        std::string err;
+        if (saver && !failed && !saver->write(rec, err)) {
+            std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
+            failed = true;
+        }
+        return true;
+    }
+};
+
 int read_capture(const Options& o)
 {
     std::string err;
+    Selection sel;
+    if (int status = sel.prepare(o))
+        return status;
+    // -w - puts the capture on standard output: nothing else may go there.
+    const bool to_stdout = o.write_file == "-";
+    const bool quiet = o.quiet || to_stdout;
     auto reader = open_capture(o.file, err);
     const std::string shown = o.file == "-" ? "standard input" : o.file;
     if (!reader) {
@@ -59,9 +122,13 @@ int read_capture(const Options& o)
         std::fprintf(stderr, "btdissect: %s\n", err.c_str());
         return 1;
     }
-    DecodeMode first{writer.needs_tree() && !o.two_pass, true};
+    const bool tree = (!quiet && writer.needs_tree()) || sel.active();
+    DecodeMode first{tree && !o.two_pass, true};
     Session session(o.two_pass);
-    writer.begin();
+    if (!quiet)
+        writer.begin();
+    // The link type -w writes when no frame comes to give one.
+    uint32_t first_linktype = std::string(reader->format()) == "btsnoop" ? LINKTYPE_BTSNOOP_H4 : LINKTYPE_ETHERNET;
 
     std::vector<uint8_t> store;
     std::vector<KeptFrame> kept;
@@ -70,13 +137,15 @@ int read_capture(const Options& o)
     while ((o.count == 0 || count < o.count) && reader->next(cr)) {
         ++count;
         Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
+        if (count == 1)
+            first_linktype = rec.linktype;
         frame_data* fd = session.add_frame(rec);
         FrameResult r = session.decode(fd, rec, first);
         if (o.two_pass) {
             KeptFrame k{store.size(), rec, std::string(r.protocol), std::string(r.info), r.status};
             store.insert(store.end(), cr.data, cr.data + cr.caplen);
             kept.push_back(std::move(k));
-        } else {
+        } else if (sel.take(r, rec) && !quiet) {
             FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
             writer.frame(v);
         }
@@ -90,18 +159,29 @@ int read_capture(const Options& o)
             k.rec.data = store.data() + k.offset;
             frame_data* fd = session.frame(uint32_t(i + 1));
             FrameResult r = session.decode(fd, k.rec, output);
-            FrameView v{fd->num, r.rel_time, k.rec.len, k.rec.caplen, k.protocol, k.info, k.status, r.tree, r.sources};
-            writer.frame(v);
+            if (sel.take(r, k.rec) && !quiet) {
+                FrameView v{fd->num, r.rel_time, k.rec.len, k.rec.caplen, k.protocol, k.info, k.status, r.tree, r.sources};
+                writer.frame(v);
+            }
             session.end_frame();
         }
     }
-    writer.end();
+    if (!quiet)
+        writer.end();
+    if (!sel.stats.empty())
+        sel.stats.write(to_stdout ? stderr : stdout, o.filter);
+    if (sel.saver) {
+        if (!sel.failed && !sel.saver->close(first_linktype, err)) {
+            std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
+            sel.failed = true;
+        }
+    }
 
     if (!reader->error().empty()) {
         std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), reader->error().c_str());
         return 2;
     }
-    return 0;
+    return sel.failed ? 2 : 0;
 }
 
 } // namespace

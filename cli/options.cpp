@@ -17,6 +17,10 @@ const char* usage_text()
            "  -e FIELD       with -T fields: a column per -e (repeatable)\n"
            "  -E header=y    with -T fields: the field names as a first line\n"
            "  -Y EXPR        display filter: only frames that match are written\n"
+           "  -q             no per-frame output (statistics and -w only)\n"
+           "  -z proto       protocol hierarchy statistics after the frames\n"
+           "  -z values,FIELD   how often each value of FIELD occurs\n"
+           "  -w FILE        write the frames that pass the filter to a pcap file (- for standard output)\n"
            "  -2             two passes: columns from a first pass, trees from the output pass\n"
            "  -c N           stop after N frames\n"
            "  -G protocols|fields|plugins   list what is registered, then exit\n"
@@ -65,6 +69,10 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
             o.two_pass = true;
             continue;
         }
+        if (a == "-q") {
+            o.quiet = true;
+            continue;
+        }
         // Options with a value: "-r FILE" or "-rFILE"; "--plugin-dir DIR" or "--plugin-dir=DIR".
         std::string opt, val;
         bool has_value = false;
@@ -74,7 +82,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
                 val = a.substr(opt.size() + 1);
                 has_value = true;
             }
-        } else if (a.size() >= 2 && a[0] == '-' && std::strchr("rTeEYcG", a[1]) && a[1] != '\0') {
+        } else if (a.size() >= 2 && a[0] == '-' && std::strchr("rTeEYcGzw", a[1]) && a[1] != '\0') {
             opt = a.substr(0, 2);
             if (a.size() > 2) {
                 val = a.substr(2);
@@ -119,6 +127,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
             }
         } else if (opt == "-Y") {
             o.filter = val;
+        } else if (opt == "-z") {
+            o.stats.push_back(val);
+        } else if (opt == "-w") {
+            if (val.empty()) {
+                err = "-w needs a file name";
+                return false;
+            }
+            o.write_file = val;
         } else if (opt == "-c") {
             if (!parse_count(val.c_str(), o.count)) {
                 err = "-c needs a positive number of frames, not \"" + val + "\"";

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace btd {
 
@@ -12,6 +13,9 @@ struct Options {
     std::string file;       // -r
     OutputOptions output;   // -V -x -T -e -E
     std::string filter;     // -Y
+    bool quiet = false;     // -q: no per-frame output
+    std::vector<std::string> stats; // -z, in the order given
+    std::string write_file; // -w
     bool two_pass = false;  // -2
     uint64_t count = 0;     // -c (0: all)
     std::string list;       // -G protocols|fields|plugins

@@ -140,47 +140,28 @@ void proto_reg_handoff_bthci(void)
 
 /* ---- plug-in entry points ---- */
 
-/* Units still being written are linked in when present. */
-#define PLUGIN_UNIT(reg, handoff)                   \
-    extern void reg(void) __attribute__((weak));    \
-    extern void handoff(void) __attribute__((weak));
-PLUGIN_UNIT(proto_register_bthci_cmd, proto_reg_handoff_bthci_cmd)
-PLUGIN_UNIT(proto_register_bthci_evt, proto_reg_handoff_bthci_evt)
-PLUGIN_UNIT(proto_register_btacl, proto_reg_handoff_btacl)
-PLUGIN_UNIT(proto_register_btsco, proto_reg_handoff_btsco)
-PLUGIN_UNIT(proto_register_btl2cap, proto_reg_handoff_btl2cap)
-PLUGIN_UNIT(proto_register_btbnep, proto_reg_handoff_btbnep)
-PLUGIN_UNIT(proto_register_btrfcomm, proto_reg_handoff_btrfcomm)
-PLUGIN_UNIT(proto_register_btsdp, proto_reg_handoff_btsdp)
-
-static void call_if_present(void (*fn)(void))
-{
-    if (fn)
-        fn();
-}
-
 PLUGIN_EXPORT void plugin_init(void)
 {
     proto_register_bthci();
-    call_if_present(proto_register_bthci_cmd);
-    call_if_present(proto_register_bthci_evt);
-    call_if_present(proto_register_btacl);
-    call_if_present(proto_register_btsco);
-    call_if_present(proto_register_btl2cap);
-    call_if_present(proto_register_btbnep);
-    call_if_present(proto_register_btrfcomm);
-    call_if_present(proto_register_btsdp);
+    proto_register_bthci_cmd();
+    proto_register_bthci_evt();
+    proto_register_btacl();
+    proto_register_btsco();
+    proto_register_btl2cap();
+    proto_register_btbnep();
+    proto_register_btrfcomm();
+    proto_register_btsdp();
 }
 
 PLUGIN_EXPORT void plugin_reg_handoff(void)
 {
     proto_reg_handoff_bthci();
-    call_if_present(proto_reg_handoff_bthci_evt);
-    call_if_present(proto_reg_handoff_bthci_cmd);
-    call_if_present(proto_reg_handoff_btacl);
-    call_if_present(proto_reg_handoff_btsco);
-    call_if_present(proto_reg_handoff_btl2cap);
-    call_if_present(proto_reg_handoff_btbnep);
-    call_if_present(proto_reg_handoff_btrfcomm);
-    call_if_present(proto_reg_handoff_btsdp);
+    proto_reg_handoff_bthci_evt();
+    proto_reg_handoff_bthci_cmd();
+    proto_reg_handoff_btacl();
+    proto_reg_handoff_btsco();
+    proto_reg_handoff_btl2cap();
+    proto_reg_handoff_btbnep();
+    proto_reg_handoff_btrfcomm();
+    proto_reg_handoff_btsdp();
 }

@@ -83,12 +83,12 @@ int main(int argc, char** argv)
         std::cerr << "btd-mkcap: " << in_name << ": " << err << "\n";
         return 1;
     }
-    btd::CaptureSpec spec;
-    if (!btd::parse_capture_description(text, spec, err)) {
+    btd::CaptureSpec desc;
+    if (!btd::parse_capture_description(text, desc, err)) {
         std::cerr << "btd-mkcap: " << in_name << ": " << err << "\n";
         return 1;
     }
-    if (!btd::write_capture(spec, out, err)) {
+    if (!btd::write_capture(desc, out, err)) {
         std::cerr << "btd-mkcap: " << (out == "-" ? "standard output" : out) << ": " << err << "\n";
         return 2;
     }

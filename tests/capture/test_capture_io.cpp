@@ -245,15 +245,17 @@ struct RoundTripCase {
     const char* format;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class CaptureRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CaptureRoundTrip, RecordsComeBackAsWritten)
 {
     const auto& c = GetParam();
-    CaptureSpec spec;
-    spec.linktype = c.linktype;
+    CaptureSpec desc;
+    desc.linktype = c.linktype;
     const bool snoop = c.linktype >= btd::LINKTYPE_BTSNOOP_BASE;
-    spec.frames = {
+    desc.frames = {
         {{0x01, 0x03, 0x0c, 0x00}, 4, kT0, snoop ? 2u : 0u},
         {{0x04, 0x0e, 0x04, 0x01, 0x03, 0x0c, 0x00}, 7, kT0 + 1, snoop ? 3u : 0u},
         {{}, 0, kT0 + 999999, snoop ? 0x00050007u : 0u},                        // an empty record
@@ -262,23 +264,23 @@ TEST_P(CaptureRoundTrip, RecordsComeBackAsWritten)
     Bytes big(70000);
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = uint8_t(i * 7);
-    spec.frames.push_back({big, uint32_t(big.size()), kT0 + 5000000, 0});
+    desc.frames.push_back({big, uint32_t(big.size()), kT0 + 5000000, 0});
 
     const std::string path = scratch(std::string("roundtrip-") + c.name);
     std::string err;
-    ASSERT_TRUE(btd::write_capture(spec, path, err)) << err;
+    ASSERT_TRUE(btd::write_capture(desc, path, err)) << err;
     ReadResult r = read_all(path);
     ASSERT_EQ(r.open_error, "");
     EXPECT_EQ(r.format, c.format);
     EXPECT_EQ(r.error, "");
-    ASSERT_EQ(r.recs.size(), spec.frames.size());
-    for (size_t i = 0; i < spec.frames.size(); ++i) {
+    ASSERT_EQ(r.recs.size(), desc.frames.size());
+    for (size_t i = 0; i < desc.frames.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i + 1));
-        EXPECT_EQ(r.recs[i].bytes, spec.frames[i].bytes);
-        EXPECT_EQ(r.recs[i].len, spec.frames[i].len);
-        EXPECT_EQ(r.recs[i].ts, spec.frames[i].ts_usec);
+        EXPECT_EQ(r.recs[i].bytes, desc.frames[i].bytes);
+        EXPECT_EQ(r.recs[i].len, desc.frames[i].len);
+        EXPECT_EQ(r.recs[i].ts, desc.frames[i].ts_usec);
         EXPECT_EQ(r.recs[i].linktype, c.linktype);
-        EXPECT_EQ(r.recs[i].flags, spec.frames[i].flags);
+        EXPECT_EQ(r.recs[i].flags, desc.frames[i].flags);
     }
 }
 
@@ -318,17 +320,17 @@ TEST(CaptureWriter, ReportsOutputThatCannotBeWritten)
     EXPECT_EQ(err, std::strerror(ENOENT));
 
     // /dev/full takes the open and fails the bytes.
-    CaptureSpec spec;
-    spec.frames.push_back({Bytes(100, 0xAB), 100, kT0, 0});
+    CaptureSpec desc;
+    desc.frames.push_back({Bytes(100, 0xAB), 100, kT0, 0});
     for (uint32_t lt : {uint32_t(1), btd::LINKTYPE_BTSNOOP_H4}) {
-        spec.linktype = lt;
+        desc.linktype = lt;
         err.clear();
-        EXPECT_FALSE(btd::write_capture(spec, "/dev/full", err)) << lt;
+        EXPECT_FALSE(btd::write_capture(desc, "/dev/full", err)) << lt;
         EXPECT_EQ(err, std::strerror(ENOSPC)) << lt;
     }
 
-    spec.linktype = btd::LINKTYPE_BTSNOOP_BASE + 1003;
-    EXPECT_FALSE(btd::write_capture(spec, scratch("bad-datalink"), err));
+    desc.linktype = btd::LINKTYPE_BTSNOOP_BASE + 1003;
+    EXPECT_FALSE(btd::write_capture(desc, scratch("bad-datalink"), err));
     EXPECT_NE(err.find("1003"), std::string::npos) << err;
 }
 
@@ -632,26 +634,26 @@ private:
 
 CaptureSpec many_frames(uint32_t linktype, int n, size_t size)
 {
-    CaptureSpec spec;
-    spec.linktype = linktype;
+    CaptureSpec desc;
+    desc.linktype = linktype;
     for (int i = 0; i < n; ++i) {
         Bytes b(size);
         for (size_t k = 0; k < size; ++k)
             b[k] = uint8_t(i + k);
-        spec.frames.push_back({b, uint32_t(size), kT0 + i * 1000, linktype >= btd::LINKTYPE_BTSNOOP_BASE ? 1u : 0u});
+        desc.frames.push_back({b, uint32_t(size), kT0 + i * 1000, linktype >= btd::LINKTYPE_BTSNOOP_BASE ? 1u : 0u});
     }
-    return spec;
+    return desc;
 }
 
-void expect_frames(const ReadResult& r, const CaptureSpec& spec, const char* format)
+void expect_frames(const ReadResult& r, const CaptureSpec& desc, const char* format)
 {
     EXPECT_EQ(r.open_error, "");
     EXPECT_EQ(r.format, format);
     EXPECT_EQ(r.error, "");
-    ASSERT_EQ(r.recs.size(), spec.frames.size());
+    ASSERT_EQ(r.recs.size(), desc.frames.size());
     for (size_t i = 0; i < r.recs.size(); ++i) {
-        EXPECT_EQ(r.recs[i].bytes, spec.frames[i].bytes) << i;
-        EXPECT_EQ(r.recs[i].ts, spec.frames[i].ts_usec) << i;
+        EXPECT_EQ(r.recs[i].bytes, desc.frames[i].bytes) << i;
+        EXPECT_EQ(r.recs[i].ts, desc.frames[i].ts_usec) << i;
     }
 }
 
@@ -662,15 +664,15 @@ TEST(CaptureStdin, RedirectedFile)
         const char* format;
     } cases[] = {{201, "pcap"}, {btd::LINKTYPE_BTSNOOP_H4, "btsnoop"}};
     for (const auto& c : cases) {
-        CaptureSpec spec = many_frames(c.linktype, 5, 20);
+        CaptureSpec desc = many_frames(c.linktype, 5, 20);
         std::string err;
-        ASSERT_TRUE(btd::write_capture(spec, scratch("stdin.bin"), err)) << err;
+        ASSERT_TRUE(btd::write_capture(desc, scratch("stdin.bin"), err)) << err;
         ReadResult r;
         {
             StdinFrom in(open(scratch("stdin.bin").c_str(), O_RDONLY));
             r = read_all("-");
         }
-        expect_frames(r, spec, c.format);
+        expect_frames(r, desc, c.format);
     }
     // pcapng by hand
     const Bytes d = {4, 0x0e};
@@ -698,9 +700,9 @@ TEST(CaptureStdin, PipeAndNamedPipe)
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &saved);
     for (const auto& c : cases) {
-        CaptureSpec spec = many_frames(c.linktype, 300, 1000);
+        CaptureSpec desc = many_frames(c.linktype, 300, 1000);
         std::string err;
-        ASSERT_TRUE(btd::write_capture(spec, scratch("pipe.bin"), err)) << err;
+        ASSERT_TRUE(btd::write_capture(desc, scratch("pipe.bin"), err)) << err;
         const Bytes file = read_file(scratch("pipe.bin"));
 
         for (bool named : {false, true}) {
@@ -732,7 +734,7 @@ TEST(CaptureStdin, PipeAndNamedPipe)
                 r = read_all("-");
             }
             writer.join();
-            expect_frames(r, spec, c.format);
+            expect_frames(r, desc, c.format);
         }
     }
     sigaction(SIGPIPE, &saved, nullptr);

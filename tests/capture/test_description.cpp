@@ -41,11 +41,11 @@ Bytes hex(const std::string& s)
 
 CaptureSpec parse_ok(const std::string& text)
 {
-    CaptureSpec spec;
+    CaptureSpec desc;
     std::string err;
-    EXPECT_TRUE(btd::parse_capture_description(text, spec, err)) << text << "\n" << err;
+    EXPECT_TRUE(btd::parse_capture_description(text, desc, err)) << text << "\n" << err;
     EXPECT_EQ(err, "");
-    return spec;
+    return desc;
 }
 
 // ---------------------------------------------------------------------------
@@ -112,42 +112,42 @@ TEST(CaptureDescription, FramesForEachLinkType)
 {
     for (const auto& c : kFrames) {
         SCOPED_TRACE(c.text);
-        CaptureSpec spec = parse_ok(c.text);
-        EXPECT_EQ(spec.linktype, c.linktype);
-        ASSERT_EQ(spec.frames.size(), 1u);
-        EXPECT_EQ(spec.frames[0].bytes, hex(c.bytes));
-        EXPECT_EQ(spec.frames[0].len, c.len);
-        EXPECT_EQ(spec.frames[0].flags, c.flags);
-        EXPECT_EQ(spec.frames[0].ts_usec, kT0);
+        CaptureSpec desc = parse_ok(c.text);
+        EXPECT_EQ(desc.linktype, c.linktype);
+        ASSERT_EQ(desc.frames.size(), 1u);
+        EXPECT_EQ(desc.frames[0].bytes, hex(c.bytes));
+        EXPECT_EQ(desc.frames[0].len, c.len);
+        EXPECT_EQ(desc.frames[0].flags, c.flags);
+        EXPECT_EQ(desc.frames[0].ts_usec, kT0);
     }
 }
 
 TEST(CaptureDescription, DirectivesAloneAndEtherBetweenFrames)
 {
-    CaptureSpec spec = parse_ok("linktype 201\n");
-    EXPECT_EQ(spec.linktype, 201u);
-    EXPECT_TRUE(spec.frames.empty());
-    spec = parse_ok("");
-    EXPECT_EQ(spec.linktype, 1u);
-    EXPECT_TRUE(spec.frames.empty());
+    CaptureSpec desc = parse_ok("linktype 201\n");
+    EXPECT_EQ(desc.linktype, 201u);
+    EXPECT_TRUE(desc.frames.empty());
+    desc = parse_ok("");
+    EXPECT_EQ(desc.linktype, 1u);
+    EXPECT_TRUE(desc.frames.empty());
 
     // an ether line holds for the frames after it, until the next one
-    spec = parse_ok("in evt 0e\n"
+    desc = parse_ok("in evt 0e\n"
                     "ether aa:bb:cc:dd:ee:ff 11:22:33:44:55:66\n"
                     "in evt 0e\nout cmd 01\n"
                     "ether 00:00:00:00:00:01 00:00:00:00:00:02\n"
                     "in evt 0e\n");
-    ASSERT_EQ(spec.frames.size(), 4u);
-    EXPECT_EQ(Bytes(spec.frames[0].bytes.begin(), spec.frames[0].bytes.begin() + 12), hex("001122334455 66778899aabb"));
-    EXPECT_EQ(Bytes(spec.frames[1].bytes.begin(), spec.frames[1].bytes.begin() + 12), hex("aabbccddeeff 112233445566"));
-    EXPECT_EQ(Bytes(spec.frames[2].bytes.begin(), spec.frames[2].bytes.begin() + 12), hex("aabbccddeeff 112233445566"));
-    EXPECT_EQ(Bytes(spec.frames[3].bytes.begin(), spec.frames[3].bytes.begin() + 12), hex("000000000001 000000000002"));
+    ASSERT_EQ(desc.frames.size(), 4u);
+    EXPECT_EQ(Bytes(desc.frames[0].bytes.begin(), desc.frames[0].bytes.begin() + 12), hex("001122334455 66778899aabb"));
+    EXPECT_EQ(Bytes(desc.frames[1].bytes.begin(), desc.frames[1].bytes.begin() + 12), hex("aabbccddeeff 112233445566"));
+    EXPECT_EQ(Bytes(desc.frames[2].bytes.begin(), desc.frames[2].bytes.begin() + 12), hex("aabbccddeeff 112233445566"));
+    EXPECT_EQ(Bytes(desc.frames[3].bytes.begin(), desc.frames[3].bytes.begin() + 12), hex("000000000001 000000000002"));
 }
 
 TEST(CaptureDescription, Times)
 {
     // Without @, 1 ms after the previous frame; @ is seconds since the start.
-    CaptureSpec spec = parse_ok("in evt 0e\n"
+    CaptureSpec desc = parse_ok("in evt 0e\n"
                                 "in evt 0e\n"
                                 "@1.5 in evt 0e\n"
                                 "in evt 0e\n"
@@ -158,9 +158,9 @@ TEST(CaptureDescription, Times)
                                 "@3.0000005 in evt 0e\n"
                                 "@86400.999999 in evt 0e\n");
     const int64_t expect[] = {0, 1000, 1500000, 1501000, 250000, 2000000, 1, 3000000, 3000001, 86400999999};
-    ASSERT_EQ(spec.frames.size(), std::size(expect));
+    ASSERT_EQ(desc.frames.size(), std::size(expect));
     for (size_t i = 0; i < std::size(expect); ++i)
-        EXPECT_EQ(spec.frames[i].ts_usec, kT0 + expect[i]) << "frame " << i + 1;
+        EXPECT_EQ(desc.frames[i].ts_usec, kT0 + expect[i]) << "frame " << i + 1;
 }
 
 TEST(CaptureDescription, Errors)
@@ -213,9 +213,9 @@ TEST(CaptureDescription, Errors)
         {big, "line 1: frame of 262145 bytes is longer than the limit of 262144"},
     };
     for (const auto& c : cases) {
-        CaptureSpec spec;
+        CaptureSpec desc;
         std::string err;
-        EXPECT_FALSE(btd::parse_capture_description(c.text, spec, err)) << c.text.substr(0, 60);
+        EXPECT_FALSE(btd::parse_capture_description(c.text, desc, err)) << c.text.substr(0, 60);
         EXPECT_EQ(err, c.expect) << c.text.substr(0, 60);
     }
 }
@@ -268,7 +268,7 @@ const char* const kSession = "# a short exchange\n"
 // those of the session whatever the file's format.
 void expect_described(const std::string& path, const std::string& description, const char* format)
 {
-    CaptureSpec spec = parse_ok(description);
+    CaptureSpec desc = parse_ok(description);
     CaptureSpec plain = parse_ok(kSession);
     std::string err;
     auto reader = btd::open_capture(path, err);
@@ -277,12 +277,12 @@ void expect_described(const std::string& path, const std::string& description, c
     btd::CaptureRecord rec;
     size_t n = 0;
     for (; reader->next(rec); ++n) {
-        ASSERT_LT(n, spec.frames.size());
-        EXPECT_EQ(Bytes(rec.data, rec.data + rec.caplen), spec.frames[n].bytes);
-        EXPECT_EQ(rec.len, spec.frames[n].len);
+        ASSERT_LT(n, desc.frames.size());
+        EXPECT_EQ(Bytes(rec.data, rec.data + rec.caplen), desc.frames[n].bytes);
+        EXPECT_EQ(rec.len, desc.frames[n].len);
         EXPECT_EQ(rec.ts_usec, plain.frames[n].ts_usec);
-        EXPECT_EQ(rec.flags, spec.frames[n].flags);
-        EXPECT_EQ(rec.linktype, spec.linktype);
+        EXPECT_EQ(rec.flags, desc.frames[n].flags);
+        EXPECT_EQ(rec.linktype, desc.linktype);
     }
     EXPECT_EQ(n, 3u);
     EXPECT_EQ(reader->error(), "");

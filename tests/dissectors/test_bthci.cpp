@@ -20,7 +20,7 @@ TEST(BthciHeader, DirectionTypeAndColumnsFromTheFirstByte)
         const char* type_text;
     };
     const Case cases[] = {
-        {"02 2a 20 05 00 01 00 01 00 ff", "ACL", "-> ", "Direction: Incomming (0)", "Type: ACL Data (2)"},
+        {"02 2a 10 03 00 01 02 03", "ACL", "-> ", "Direction: Incomming (0)", "Type: ACL Data (2)"},
         {"84 0e 04 01 03 0c 00", "EVENT", "<- ", "Direction: Outgoing (1)", "Type: HCI Event (4)"},
         {"81 03 0c 00", "CMD", "<- ", "Direction: Outgoing (1)", "Type: HCI Command (1)"},
         {"03 2a 00 01 ff", "SCO", "-> ", "Direction: Incomming (0)", "Type: SCO Data (3)"},

@@ -1,0 +1,44 @@
+// -w: the selected frames written as a pcap file.
+#pragma once
+
+#include "capture/capture.h"
+#include "engine/engine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace btd {
+
+// Writes records through libpcap with the link type and timestamps they
+// were read with.  btsnoop records have no pcap link type of their own:
+// H4 and H1 records become link type 201 (4-byte direction word, then the
+// H4 type byte and the packet), Linux monitor records link type 254 (2-byte
+// controller index, 2-byte opcode, then the packet).
+class CaptureSaver {
+public:
+    // The output file is made with the first record's link type.
+    explicit CaptureSaver(std::string path) : path_(std::move(path)) {}
+    // False with `err` set when the file cannot be made.
+    bool write(const Record& rec, std::string& err);
+    // Makes the file if no record came (with `linktype`), and finishes it.
+    bool close(uint32_t linktype, std::string& err);
+
+private:
+    bool open(uint32_t linktype, std::string& err);
+
+    std::string path_;
+    PcapWriter out_;
+    bool open_ = false;
+    uint32_t linktype_ = 0;
+    bool warned_ = false;
+    std::vector<uint8_t> buf_;
+};
+
+// The pcap link type a record of `linktype` is written with.
+uint32_t saved_linktype(uint32_t linktype);
+
+// True when `a` and `b` name the same existing file.
+bool same_file(const std::string& a, const std::string& b);
+
+} // namespace btd

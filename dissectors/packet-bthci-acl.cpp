@@ -1,0 +1,274 @@
+/*
+ * Bluetooth HCI ACL data packet: a 16-bit word with the connection handle
+ * (bits 11-0), the packet boundary flag (bits 13-12) and the broadcast flag
+ * (bits 15-14), a 16-bit data total length, then the data: a whole L2CAP
+ * frame or a fragment of one.  Fragments are collected per connection
+ * handle and direction until the L2CAP frame is complete; the complete frame
+ * is handed to L2CAP as the data source "Reassembled L2CAP".
+ */
+#include "packet-bthci.h"
+
+#include <cstdio>
+#include <cstring>
+
+static int proto_btacl = -1;
+static int hf_btacl_chandle = -1;
+static int hf_btacl_pb_flag = -1;
+static int hf_btacl_bc_flag = -1;
+static int hf_btacl_length = -1;
+static int hf_btacl_data = -1;
+
+static gint ett_btacl = -1;
+
+static dissector_handle_t btl2cap_handle;
+
+static const value_string pb_flag_vals[] = {
+    {1, "Continuing Fragment"},
+    {2, "Start Fragment"},
+    {0, NULL},
+};
+
+static const value_string bc_flag_vals[] = {
+    {0, "Point-To-Point"},
+    {1, "Active Broadcast"},
+    {2, "Piconet Broadcast"},
+    {0, NULL},
+};
+
+/* ---- reassembly ---- */
+
+/* The largest L2CAP frame is 4 + 65535 bytes; the buffer has one byte to spare. */
+#define L2CAP_MAX_FRAME 65540
+
+/* An L2CAP frame being collected. */
+typedef struct _l2cap_packet {
+    guint8 data[L2CAP_MAX_FRAME];
+    guint32 pkt_len;  /* expected length, basic header included; L2CAP_MAX_FRAME until known */
+    guint32 rx_count; /* bytes received so far */
+} l2cap_packet;
+
+typedef struct _handle_info {
+    guint16 handle; /* connection handle, 0x8000 set for outgoing packets */
+    l2cap_packet *l2p;
+} handle_info;
+
+/* At most this many L2CAP frames can be in progress at one time, over all handles and both directions. */
+#define MAX_HANDLES 20
+static handle_info handle_table[MAX_HANDLES];
+
+/*
+ * A completed frame, attached to the frame that completed it: just the
+ * frame's own bytes.  Every such record is also kept on a module list so
+ * that the init routine can release them before the capture is read again.
+ */
+typedef struct _l2cap_frame {
+    struct _l2cap_frame *next;
+    guint32 pkt_len;
+    guint8 *data; /* pkt_len bytes, in the same allocation */
+} l2cap_frame;
+
+static l2cap_frame *completed_frames;
+
+static l2cap_packet *add_l2p(guint16 handle)
+{
+    for (handle_info &h : handle_table) {
+        if (!h.l2p) {
+            h.handle = handle;
+            h.l2p = (l2cap_packet *)g_malloc(sizeof(l2cap_packet));
+            return h.l2p;
+        }
+    }
+    return NULL;
+}
+
+static l2cap_packet *get_l2p(guint16 handle)
+{
+    for (handle_info &h : handle_table)
+        if (h.handle == handle && h.l2p)
+            return h.l2p;
+    return NULL;
+}
+
+static void del_l2p(guint16 handle, int do_free)
+{
+    for (handle_info &h : handle_table) {
+        if (h.handle == handle) {
+            if (do_free && h.l2p)
+                g_free(h.l2p);
+            h.handle = 0;
+            h.l2p = NULL;
+        }
+    }
+}
+
+static void l2cap_defragment_init(void)
+{
+    for (handle_info &h : handle_table) {
+        if (h.l2p)
+            g_free(h.l2p);
+        h.handle = 0;
+        h.l2p = NULL;
+    }
+    while (completed_frames) {
+        l2cap_frame *next = completed_frames->next;
+        g_free(completed_frames);
+        completed_frames = next;
+    }
+}
+
+/* Moves a completed frame into a record of its own size and releases the collection buffer. */
+static l2cap_frame *keep_completed_frame(l2cap_packet *l2p)
+{
+    l2cap_frame *f = (l2cap_frame *)g_malloc(sizeof(l2cap_frame) + l2p->pkt_len);
+    f->pkt_len = l2p->pkt_len;
+    f->data = (guint8 *)(f + 1);
+    memcpy(f->data, l2p->data, l2p->pkt_len);
+    g_free(l2p);
+    f->next = completed_frames;
+    completed_frames = f;
+    return f;
+}
+
+/* ---- the decoder ---- */
+
+static gboolean is_fragment(tvbuff_t *tvb, guint16 pb_flag, guint16 length)
+{
+    switch (pb_flag) {
+    case 1:
+        return TRUE;
+    case 2:
+        if (length < 2)
+            return TRUE;
+        return tvb_get_letohs(tvb, 4) + 4 != length;
+    default:
+        return FALSE;
+    }
+}
+
+/*
+ * First pass over a fragment: collects it under its key.  Returns the
+ * completed frame, attached to this frame, or null when the frame is not
+ * complete yet or was given up.
+ */
+static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 pb_flag, guint16 length)
+{
+    guint16 key = tvb_get_letohs(tvb, 0) & 0x0FFF;
+    if (pinfo->p2p_dir != 1)
+        key |= 0x8000;
+
+    l2cap_packet *l2p;
+    if (pb_flag == 2) {
+        if (check_col(pinfo->cinfo, COL_INFO))
+            col_append_str(pinfo->cinfo, COL_INFO, " (Start Fragment)");
+        if (get_l2p(key)) {
+            fprintf(stderr, "Incomplete L2CAP packet detected: packet no. %d\n", (int)pinfo->fd->num);
+            del_l2p(key, TRUE);
+        }
+        l2p = add_l2p(key);
+        if (!l2p) {
+            fprintf(stderr, "no more handles!\n");
+            return NULL;
+        }
+        l2p->pkt_len = L2CAP_MAX_FRAME;
+        l2p->rx_count = 0;
+        tvb_memcpy(tvb, l2p->data, 4, length);
+        l2p->rx_count = length;
+    } else {
+        l2p = get_l2p(key);
+        if (!l2p) {
+            fprintf(stderr, "Cont. fragment without start detected!\n");
+            return NULL;
+        }
+        /* pkt_len never exceeds the buffer, so this check keeps every copy inside it */
+        if (l2p->rx_count + length > l2p->pkt_len) {
+            fprintf(stderr, "Packet too long!\n");
+            del_l2p(key, TRUE);
+            return NULL;
+        }
+        tvb_memcpy(tvb, l2p->data + l2p->rx_count, 4, length);
+        l2p->rx_count += length;
+    }
+
+    if (l2p->rx_count >= 2)
+        l2p->pkt_len = (guint32)(l2p->data[0] | (l2p->data[1] << 8)) + 4;
+
+    if (l2p->rx_count > l2p->pkt_len) {
+        fprintf(stderr, "Packet too long!\n");
+        del_l2p(key, TRUE);
+        return NULL;
+    }
+    if (l2p->rx_count < l2p->pkt_len) {
+        if (pb_flag == 1 && check_col(pinfo->cinfo, COL_INFO))
+            col_append_str(pinfo->cinfo, COL_INFO, " (Continuation Fragment)");
+        return NULL;
+    }
+
+    if (check_col(pinfo->cinfo, COL_INFO))
+        col_append_str(pinfo->cinfo, COL_INFO, " (End Fragment)");
+    del_l2p(key, FALSE);
+    l2cap_frame *f = keep_completed_frame(l2p);
+    p_add_proto_data(pinfo->fd, proto_btacl, f);
+    return f;
+}
+
+static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
+{
+    proto_item *ti = proto_tree_add_item(tree, proto_btacl, tvb, 0, -1, TRUE);
+    proto_tree *btacl_tree = proto_item_add_subtree(ti, ett_btacl);
+    proto_tree_add_item(btacl_tree, hf_btacl_chandle, tvb, 0, 2, TRUE);
+    proto_tree_add_item(btacl_tree, hf_btacl_pb_flag, tvb, 0, 2, TRUE);
+    proto_tree_add_item(btacl_tree, hf_btacl_bc_flag, tvb, 0, 2, TRUE);
+    proto_tree_add_item(btacl_tree, hf_btacl_length, tvb, 2, 2, TRUE);
+
+    guint16 length = tvb_get_letohs(tvb, 2);
+    guint16 pb_flag = (tvb_get_letohs(tvb, 0) & 0x3000) >> 12;
+
+    if (!is_fragment(tvb, pb_flag, length)) {
+        tvbuff_t *next_tvb = tvb_new_subset(tvb, 4, -1, -1);
+        call_dissector(btl2cap_handle, next_tvb, pinfo, tree);
+        return;
+    }
+
+    proto_tree_add_item(btacl_tree, hf_btacl_data, tvb, 4, -1, TRUE);
+
+    l2cap_frame *f;
+    if (pinfo->fd->flags.visited)
+        f = (l2cap_frame *)p_get_proto_data(pinfo->fd, proto_btacl);
+    else
+        f = collect_fragment(tvb, pinfo, pb_flag, length);
+    if (!f)
+        return;
+
+    tvbuff_t *next_tvb = tvb_new_real_data(f->data, f->pkt_len, f->pkt_len);
+    tvb_set_child_real_data_tvbuff(tvb, next_tvb);
+    add_new_data_source(pinfo, next_tvb, "Reassembled L2CAP");
+    call_dissector(btl2cap_handle, next_tvb, pinfo, tree);
+}
+
+/* ---- registration ---- */
+
+static hf_register_info hf[] = {
+    {&hf_btacl_chandle, {"Connection Handle", "btacl.chandle", FT_UINT16, BASE_HEX, NULL, 0x0FFF, "Connection Handle", HFILL}},
+    {&hf_btacl_pb_flag, {"PB Flag", "btacl.pb_flag", FT_UINT16, BASE_DEC, VALS(pb_flag_vals), 0x3000, "Packet Boundary Flag", HFILL}},
+    {&hf_btacl_bc_flag, {"BC Flag", "btacl.bc_flag", FT_UINT16, BASE_DEC, VALS(bc_flag_vals), 0xC000, "Broadcast Flag", HFILL}},
+    {&hf_btacl_length, {"Data Total Length", "btacl.length", FT_UINT16, BASE_DEC, NULL, 0x0, "Data Total Length", HFILL}},
+    {&hf_btacl_data, {"Data", "btacl.data", FT_NONE, BASE_NONE, NULL, 0x0, "Data", HFILL}},
+};
+
+static gint *ett[] = {
+    &ett_btacl,
+};
+
+void proto_register_btacl(void)
+{
+    proto_btacl = proto_register_protocol("Bluetooth ACL Packet", "ACL", "btacl");
+    register_dissector("btacl", dissect_btacl, proto_btacl);
+    proto_register_field_array(proto_btacl, hf, array_length(hf));
+    proto_register_subtree_array(ett, array_length(ett));
+    register_init_routine(l2cap_defragment_init);
+}
+
+void proto_reg_handoff_btacl(void)
+{
+    btl2cap_handle = find_dissector("btl2cap");
+}

@@ -1,0 +1,560 @@
+/*
+ * Bluetooth RFCOMM (TS 07.10 basic option): address, control, length
+ * (one or two bytes), an optional credits byte, the information field and
+ * the FCS.  DLCI 0 carries multiplexer control commands; the other DLCIs
+ * carry a serial byte stream, from which PPP frames in HDLC-like framing are
+ * cut out and handed to the PPP decoder.  Credit-based flow control is
+ * followed per DLCI from the parameter negotiation (PN) commands.
+ */
+#include "packet-btrfcomm.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static int proto_btrfcomm = -1;
+
+static int hf_dlci = -1;
+static int hf_ea = -1;
+static int hf_cr = -1;
+static int hf_mcc_ea = -1;
+static int hf_mcc_cr = -1;
+static int hf_mcc_cmd = -1;
+static int hf_frame_type = -1;
+static int hf_pf = -1;
+static int hf_pn_i14 = -1;
+static int hf_pn_c14 = -1;
+static int hf_len = -1;
+static int hf_fcs = -1;
+static int hf_msc_fc = -1;
+static int hf_msc_rtc = -1;
+static int hf_msc_rtr = -1;
+static int hf_msc_ic = -1;
+static int hf_msc_dv = -1;
+static int hf_msc_l = -1;
+static int hf_fc_credits = -1;
+
+static gint ett_btrfcomm = -1;
+static gint ett_btrfcomm_ctrl = -1;
+static gint ett_addr = -1;
+static gint ett_control = -1;
+static gint ett_mcc = -1;
+static gint ett_ctrl_pn_ci = -1;
+static gint ett_ctrl_pn_v24 = -1;
+
+static dissector_handle_t data_handle;
+static dissector_handle_t ppp_handle;
+
+#define FRAME_TYPE_UIH 0xEF
+
+#define MCC_TYPE_PN 0x20
+#define MCC_TYPE_MSC 0x38
+
+/* convergence layer bits of a PN (high half of its second byte) */
+#define PN_CL_NONE 0x00
+#define PN_CL_CREDIT_RESP 0xE0
+#define PN_CL_CREDIT_REQ 0xF0
+
+/* bits of dlci_state.do_credit_fc */
+#define CREDIT_FC_OFFERED 0x01
+#define CREDIT_FC_ACCEPTED 0x02
+
+/* PPP in HDLC-like framing */
+#define PPP_FLAG 0x7E
+#define PPP_ESCAPE 0x7D
+#define PPP_ESCAPE_MASK 0x20
+#define STREAM_CAPACITY 0x10000
+
+#define MAX_DLCI 64
+
+static const value_string vs_frame_type[] = {
+    {0x2F, "Set Asynchronous Balanced Mode (SABM)"},
+    {0x63, "Unnumbered Acknowledgement (UA)"},
+    {0x0F, "Disconnected Mode (DM)"},
+    {0x43, "Disconnect (DISC)"},
+    {0xEF, "Unnumbered Information with Header check (UIH)"},
+    {0, NULL},
+};
+
+static const value_string vs_frame_type_short[] = {
+    {0x2F, "SABM"},
+    {0x63, "UA"},
+    {0x0F, "DM"},
+    {0x43, "DISC"},
+    {0xEF, "UIH"},
+    {0, NULL},
+};
+
+static const value_string vs_ctl[] = {
+    {0x20, "DLC parameter negotiation (PN)"},
+    {0x08, "Test Command (Test)"},
+    {0x28, "Flow Control On Command (FCon)"},
+    {0x18, "Flow Control Off Command (FCoff)"},
+    {0x38, "Modem Status Command (MSC)"},
+    {0x04, "Non Supported Command Response (NSC)"},
+    {0x24, "Remote Port Negotiation Command (RPN)"},
+    {0x14, "Remote Line Status Command (RLS)"},
+    {0, NULL},
+};
+
+static const value_string vs_ea[] = {
+    {1, "Last field octet"},
+    {0, "More field octets following"},
+    {0, NULL},
+};
+
+static const value_string vs_cr[] = {
+    {1, "Command"},
+    {0, "Response"},
+    {0, NULL},
+};
+
+static const value_string vs_ctl_pn_i[] = {
+    {0, "use UIH Frames"},
+    {0, NULL},
+};
+
+static const value_string vs_ctl_pn_cl[] = {
+    {0, "no credit based flow control scheme"},
+    {14, "support of credit based flow control scheme (resp)"},
+    {15, "support of credit based flow control scheme (req)"},
+    {0, NULL},
+};
+
+static hf_register_info hf[] = {
+    {&hf_dlci, {"DLCI", "btrfcomm.dlci", FT_UINT8, BASE_HEX, NULL, 0xFC, "RFCOMM DLCI", HFILL}},
+    {&hf_ea, {"EA Flag", "btrfcomm.ea", FT_UINT8, BASE_HEX, VALS(vs_ea), 0x01, "EA flag (should be always 1)", HFILL}},
+    {&hf_cr, {"C/R Flag", "btrfcomm.cr", FT_UINT8, BASE_HEX, VALS(vs_cr), 0x02, "Command/Response flag", HFILL}},
+    {&hf_mcc_ea,
+     {"EA Flag", "btrfcomm.mcc.ea", FT_UINT8, BASE_HEX, VALS(vs_ea), 0x01, "EA flag (should be always 1)", HFILL}},
+    {&hf_mcc_cr, {"C/R Flag", "btrfcomm.mcc.cr", FT_UINT8, BASE_HEX, VALS(vs_cr), 0x02, "Command/Response flag", HFILL}},
+    {&hf_mcc_cmd,
+     {"Command Type", "btrfcomm.mcc.cmd", FT_UINT8, BASE_HEX, VALS(vs_ctl), 0xFC, "Multiplexer control command type",
+      HFILL}},
+    {&hf_frame_type,
+     {"Frame type", "btrfcomm.frame_type", FT_UINT8, BASE_HEX, VALS(vs_frame_type), 0xEF,
+      "Frame type (control byte without the P/F bit)", HFILL}},
+    {&hf_pf, {"P/F flag", "btrfcomm.pf", FT_UINT8, BASE_HEX, NULL, 0x10, "Poll/Final bit", HFILL}},
+    {&hf_pn_i14,
+     {"Type of frame", "btrfcomm.pn.i", FT_UINT8, BASE_HEX, VALS(vs_ctl_pn_i), 0x0F,
+      "Type of information frames used for that particular DLCI", HFILL}},
+    {&hf_pn_c14,
+     {"Convergence layer", "btrfcomm.pn.cl", FT_UINT8, BASE_HEX, VALS(vs_ctl_pn_cl), 0xF0,
+      "Convergence layer used for that particular DLCI", HFILL}},
+    {&hf_len, {"Payload length", "btrfcomm.len", FT_UINT32, BASE_DEC, NULL, 0, "Frame length", HFILL}},
+    {&hf_fcs, {"Frame Check Sequence", "btrfcomm.fcs", FT_UINT8, BASE_HEX, NULL, 0, "Checksum over frame", HFILL}},
+    {&hf_msc_fc, {"Flow Control (FC)", "btrfcomm.msc.fc", FT_UINT8, BASE_HEX, NULL, 0x02, "Flow Control", HFILL}},
+    {&hf_msc_rtc,
+     {"Ready To Communicate (RTC)", "btrfcomm.msc.rtc", FT_UINT8, BASE_HEX, NULL, 0x04, "Ready To Communicate",
+      HFILL}},
+    {&hf_msc_rtr,
+     {"Ready To Receive (RTR)", "btrfcomm.msc.rtr", FT_UINT8, BASE_HEX, NULL, 0x08, "Ready To Receive", HFILL}},
+    {&hf_msc_ic,
+     {"Incoming Call Indicator (IC)", "btrfcomm.msc.ic", FT_UINT8, BASE_HEX, NULL, 0x40, "Incoming Call Indicator",
+      HFILL}},
+    {&hf_msc_dv, {"Data Valid (DV)", "btrfcomm.msc.dv", FT_UINT8, BASE_HEX, NULL, 0x80, "Data Valid", HFILL}},
+    {&hf_msc_l,
+     {"Length of break in units of 200ms", "btrfcomm.msc.bl", FT_UINT8, BASE_DEC, NULL, 0xF0,
+      "Length of break in units of 200ms", HFILL}},
+    {&hf_fc_credits,
+     {"Credits", "btrfcomm.credits", FT_UINT8, BASE_DEC, NULL, 0, "Flow control: number of UIH frames allowed to send",
+      HFILL}},
+};
+
+static gint *ett[] = {
+    &ett_btrfcomm, &ett_btrfcomm_ctrl, &ett_addr, &ett_control, &ett_mcc, &ett_ctrl_pn_ci, &ett_ctrl_pn_v24,
+};
+
+/* Per DLCI: the credit flow state and the two directions' byte streams.  Owns the stream buffers. */
+static dlci_state state[MAX_DLCI];
+
+/* Every frame record of the current reading, newest first. */
+static rfcomm_packet_state *packet_records;
+
+/* ---- memory ---- */
+
+static void *my_malloc(int size)
+{
+    void *p = calloc(1, (size_t)size);
+    if (p == NULL) {
+        perror("calloc()");
+        exit(1);
+    }
+    return p;
+}
+
+static rfcomm_packet_state *new_packet_state(void)
+{
+    rfcomm_packet_state *rps = (rfcomm_packet_state *)my_malloc(sizeof(rfcomm_packet_state));
+    rps->next_record = packet_records;
+    packet_records = rps;
+    return rps;
+}
+
+/* Releases the stream buffers and the frame records of the previous reading and starts afresh. */
+static void rfcomm_state_init(void)
+{
+    for (int dlci = 0; dlci < MAX_DLCI; dlci++) {
+        state[dlci].do_credit_fc = 0;
+        for (dlci_stream &s : state[dlci].direction) {
+            free(s.stream_buf);
+            s.stream_buf = NULL;
+            s.len = 0;
+            s.current = -1;
+            s.is_escaped = 0;
+            s.mode = 0;
+            s.is_discarding = 0;
+        }
+    }
+
+    while (packet_records != NULL) {
+        rfcomm_packet_state *rps = packet_records;
+        packet_records = rps->next_record;
+        while (rps->ppp_first != NULL) {
+            rfcomm_ppp_frame *f = rps->ppp_first;
+            rps->ppp_first = f->next;
+            free(f);
+        }
+        free(rps);
+    }
+}
+
+/* ---- EA-extended fields ---- */
+
+/*
+ * Seven bits per byte, the first byte least significant; the byte with bit 0
+ * set ends the field.  Only the first five bytes fit in 32 bits: later ones
+ * are read (so a field without an end still runs into the end of the buffer)
+ * but add nothing.  Returns the number of bytes read.
+ */
+static int get_le_multi_byte_value(tvbuff_t *tvb, int off, guint32 *val_ptr)
+{
+    guint32 val = 0;
+    int i = 0;
+    guint8 byte;
+
+    do {
+        byte = tvb_get_guint8(tvb, off + i);
+        if (i < 5)
+            val |= (guint32)(byte >> 1) << (7 * i);
+        i++;
+    } while (!(byte & 0x01));
+
+    *val_ptr = val;
+    return i;
+}
+
+/* ---- multiplexer control commands ---- */
+
+static int dissect_ctrl_pn(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off, int cr_flag)
+{
+    int dlci = tvb_get_guint8(tvb, off) & 0x3F;
+    int cl = tvb_get_guint8(tvb, off + 1) & 0xF0;
+
+    proto_tree_add_text(t, tvb, off, 1, "DLCI: 0x%d", dlci);
+
+    guint8 ic = tvb_get_guint8(tvb, off + 1);
+    proto_item *ti = proto_tree_add_text(t, tvb, off + 1, 1, "I1-I4: 0x%x, C1-C4: 0x%x", ic & 0x0F, ic >> 4);
+    proto_tree *st = proto_item_add_subtree(ti, ett_ctrl_pn_ci);
+    proto_tree_add_item(st, hf_pn_i14, tvb, off + 1, 1, FALSE);
+    proto_tree_add_item(st, hf_pn_c14, tvb, off + 1, 1, FALSE);
+
+    proto_tree_add_text(t, tvb, off + 2, 1, "Priority: 0x%d", tvb_get_guint8(tvb, off + 2) & 0x3F);
+    proto_tree_add_text(t, tvb, off + 3, 1, "Acknowledgement timer (T1): %d ms", tvb_get_guint8(tvb, off + 3) * 100);
+    proto_tree_add_text(t, tvb, off + 4, 2, "Maximum frame size (N1): %d", tvb_get_letohs(tvb, off + 4));
+    proto_tree_add_text(t, tvb, off + 6, 1, "Max. number of retransmissions (N2): %d", tvb_get_guint8(tvb, off + 6));
+    proto_tree_add_text(t, tvb, off + 7, 1, "Error recovery mode: 0x%x", tvb_get_guint8(tvb, off + 7) & 0x07);
+
+    if (!pinfo->fd->flags.visited) {
+        if (cl == PN_CL_NONE)
+            state[dlci].do_credit_fc = 0;
+        else if (cr_flag && cl == PN_CL_CREDIT_REQ)
+            state[dlci].do_credit_fc |= CREDIT_FC_OFFERED;
+        else if (!cr_flag && cl == PN_CL_CREDIT_RESP)
+            state[dlci].do_credit_fc |= CREDIT_FC_ACCEPTED;
+    }
+
+    return 8;
+}
+
+static int dissect_ctrl_msc(proto_tree *t, tvbuff_t *tvb, int off, int length)
+{
+    proto_tree_add_text(t, tvb, off, 1, "DLCI: 0x%d", tvb_get_guint8(tvb, off) >> 2);
+
+    guint8 v24 = tvb_get_guint8(tvb, off + 1);
+    proto_item *ti = proto_tree_add_text(t, tvb, off + 1, 1, "V.24 Signals: FC = %d, RTC = %d, RTR = %d, IC = %d, DV = %d",
+                                         (v24 >> 1) & 1, (v24 >> 2) & 1, (v24 >> 3) & 1, (v24 >> 6) & 1,
+                                         (v24 >> 7) & 1);
+    proto_tree *st = proto_item_add_subtree(ti, ett_ctrl_pn_v24);
+    proto_tree_add_item(st, hf_msc_fc, tvb, off + 1, 1, FALSE);
+    proto_tree_add_item(st, hf_msc_rtc, tvb, off + 1, 1, FALSE);
+    proto_tree_add_item(st, hf_msc_rtr, tvb, off + 1, 1, FALSE);
+    proto_tree_add_item(st, hf_msc_ic, tvb, off + 1, 1, FALSE);
+    proto_tree_add_item(st, hf_msc_dv, tvb, off + 1, 1, FALSE);
+
+    if (length == 3) {
+        proto_tree_add_text(t, tvb, off + 2, 1, "Break bits B1-B3: 0x%x", (tvb_get_guint8(tvb, off + 2) >> 1) & 0x07);
+        proto_tree_add_item(t, hf_msc_l, tvb, off + 2, 1, FALSE);
+    }
+
+    return length;
+}
+
+/* The first command of a DLCI 0 information field; gives back its type. */
+static int dissect_mcc(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, int offset)
+{
+    proto_item *ci = proto_tree_add_text(tree, tvb, offset, 1, "Multiplexer Control Command");
+    proto_tree *ctrl_tree = proto_item_add_subtree(ci, ett_btrfcomm_ctrl);
+
+    guint32 type_val;
+    int type_bytes = get_le_multi_byte_value(tvb, offset, &type_val);
+    guint8 first = tvb_get_guint8(tvb, offset);
+    int mcc_cr_flag = (first >> 1) & 1;
+    int mcc_ea_flag = first & 1;
+    int mcc_type = (type_val >> 1) & 0x3F;
+    const char *name = val_to_str(mcc_type, vs_ctl, "Unknown");
+
+    proto_item *ti = proto_tree_add_text(ctrl_tree, tvb, offset, 1, "Type: %s (0x%x), C/R flag = %d, E/A flag = %d",
+                                         name, mcc_type, mcc_cr_flag, mcc_ea_flag);
+    proto_tree *mcc_tree = proto_item_add_subtree(ti, ett_mcc);
+    proto_tree_add_item(mcc_tree, hf_mcc_cmd, tvb, offset, type_bytes, FALSE);
+    proto_tree_add_item(mcc_tree, hf_mcc_cr, tvb, offset, 1, FALSE);
+    proto_tree_add_item(mcc_tree, hf_mcc_ea, tvb, offset, 1, FALSE);
+
+    proto_item_append_text(ci, ": %s", name);
+
+    int off = offset + type_bytes;
+    guint32 length;
+    int length_bytes = get_le_multi_byte_value(tvb, off, &length);
+    proto_tree_add_text(ctrl_tree, tvb, off, length_bytes, "Length: %d", (int)length);
+    off += length_bytes;
+
+    /* a declared length beyond what an item can cover is cut by the host to the bytes present */
+    long long covered = (long long)type_bytes + length_bytes + length;
+    proto_item_set_len(ci, covered > INT_MAX ? INT_MAX : (gint)covered);
+
+    switch (mcc_type) {
+    case MCC_TYPE_PN:
+        dissect_ctrl_pn(pinfo, ctrl_tree, tvb, off, mcc_cr_flag);
+        break;
+    case MCC_TYPE_MSC:
+        dissect_ctrl_msc(ctrl_tree, tvb, off, (int)length);
+        break;
+    default:
+        break;
+    }
+
+    return mcc_type;
+}
+
+/* ---- PPP frames in the byte stream ---- */
+
+static void stream_buf_init(dlci_stream *s)
+{
+    s->len = STREAM_CAPACITY;
+    s->current = 0;
+    s->is_escaped = 0;
+    s->mode = 0;
+    s->is_discarding = 0;
+    s->stream_buf = (guint8 *)my_malloc(STREAM_CAPACITY);
+}
+
+static void add_ppp_frame(rfcomm_packet_state *rps, const guint8 *buf, int len)
+{
+    rfcomm_ppp_frame *f = (rfcomm_ppp_frame *)my_malloc((int)sizeof(rfcomm_ppp_frame) + len);
+    f->next = NULL;
+    f->len = len;
+    memcpy(f + 1, buf, (size_t)len);
+
+    if (rps->ppp_first == NULL)
+        rps->ppp_first = f;
+    else
+        rps->ppp_last->next = f;
+    rps->ppp_last = f;
+}
+
+/*
+ * Takes `len` bytes of the stream: unescapes them and cuts a frame at every
+ * flag that closes one.  A frame that outgrows the stream buffer is dropped
+ * and the stream starts again at the next flag.
+ */
+static void stream_buf_append(rfcomm_packet_state *rps, dlci_stream *ds, tvbuff_t *tvb, int off, int len)
+{
+    const guint8 *p = tvb_get_ptr(tvb, off, len);
+
+    if (ds->stream_buf == NULL)
+        stream_buf_init(ds);
+
+    for (int i = 0; i < len; i++) {
+        guint8 b = p[i];
+
+        if (b == PPP_FLAG) {
+            if (ds->is_discarding) {
+                ds->is_discarding = 0;
+                ds->current = 0;
+                ds->is_escaped = 0;
+            } else if (ds->current != 0) {
+                add_ppp_frame(rps, ds->stream_buf, ds->current);
+                ds->current = 0;
+                ds->is_escaped = 0;
+            }
+            continue;
+        }
+        if (ds->is_discarding)
+            continue;
+
+        guint8 value;
+        if (ds->is_escaped) {
+            value = b ^ PPP_ESCAPE_MASK;
+            ds->is_escaped = 0;
+        } else if (b == PPP_ESCAPE) {
+            ds->is_escaped = 1;
+            continue;
+        } else {
+            value = b;
+        }
+
+        /* the buffer holds at most `len` bytes of one frame */
+        if (ds->current >= ds->len) {
+            ds->is_discarding = 1;
+            ds->current = 0;
+            continue;
+        }
+        ds->stream_buf[ds->current++] = value;
+    }
+}
+
+/* Hands the PPP frames that this RFCOMM frame completed to the PPP decoder, in order. */
+static void dissect_ppp_frames(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, rfcomm_packet_state *rps)
+{
+    for (rfcomm_ppp_frame *f = rps->ppp_first; f != NULL; f = f->next) {
+        tvbuff_t *ppp_tvb = tvb_new_real_data((const guint8 *)(f + 1), (guint)f->len, f->len);
+        tvb_set_child_real_data_tvbuff(tvb, ppp_tvb);
+        add_new_data_source(pinfo, ppp_tvb, "Reassembled PPP frame");
+        call_dissector(ppp_handle, ppp_tvb, pinfo, tree);
+    }
+}
+
+/* ---- the frame ---- */
+
+static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
+{
+    rfcomm_packet_state *rps = (rfcomm_packet_state *)p_get_proto_data(pinfo->fd, proto_btrfcomm);
+    if (rps == NULL) {
+        rps = new_packet_state();
+        p_add_proto_data(pinfo->fd, proto_btrfcomm, rps);
+    }
+
+    if (check_col(pinfo->cinfo, COL_PROTOCOL))
+        col_set_str(pinfo->cinfo, COL_PROTOCOL, "RFCOMM");
+    if (check_col(pinfo->cinfo, COL_INFO)) {
+        col_clear(pinfo->cinfo, COL_INFO);
+        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+    }
+
+    proto_item *ti = proto_tree_add_item(tree, proto_btrfcomm, tvb, 0, -1, FALSE);
+    proto_tree *rfcomm_tree = proto_item_add_subtree(ti, ett_btrfcomm);
+
+    /* address */
+    guint8 addr = tvb_get_guint8(tvb, 0);
+    int ea_flag = addr & 0x01;
+    int cr_flag = (addr >> 1) & 0x01;
+    int dlci = addr >> 2;
+    proto_item *ai = proto_tree_add_text(rfcomm_tree, tvb, 0, 1, "Address: E/A flag: %d, C/R flag: %d, DLCI: %d",
+                                         ea_flag, cr_flag, dlci);
+    proto_tree *addr_tree = proto_item_add_subtree(ai, ett_addr);
+    proto_tree_add_item(addr_tree, hf_ea, tvb, 0, 1, FALSE);
+    proto_tree_add_item(addr_tree, hf_cr, tvb, 0, 1, FALSE);
+    proto_tree_add_item(addr_tree, hf_dlci, tvb, 0, 1, FALSE);
+
+    /* control */
+    guint8 control = tvb_get_guint8(tvb, 1);
+    int pf_flag = (control >> 4) & 0x01;
+    int frame_type = control & 0xEF;
+    proto_item *ci = proto_tree_add_text(rfcomm_tree, tvb, 1, 1, "Control: Frame type: %s (0x%x), P/F flag: %d",
+                                         val_to_str(frame_type, vs_frame_type, "Unknown"), frame_type, pf_flag);
+    proto_tree *control_tree = proto_item_add_subtree(ci, ett_control);
+    proto_tree_add_item(control_tree, hf_pf, tvb, 1, 1, FALSE);
+    proto_tree_add_item(control_tree, hf_frame_type, tvb, 1, 1, FALSE);
+
+    /* length: seven bits, or fifteen when the first byte's EA bit is clear */
+    int offset = 2;
+    guint8 len_lo = tvb_get_guint8(tvb, offset);
+    int frame_len = len_lo >> 1;
+    int len_bytes = 1;
+    if (!(len_lo & 0x01)) {
+        frame_len |= tvb_get_guint8(tvb, offset + 1) << 7;
+        len_bytes = 2;
+    }
+    proto_tree_add_uint(rfcomm_tree, hf_len, tvb, offset, len_bytes, (guint32)frame_len);
+    offset += len_bytes;
+
+    /* credits: decided on the first pass from the DLCI's PN exchange, kept with the frame */
+    if (frame_type == FRAME_TYPE_UIH && dlci != 0 && pf_flag) {
+        if (!pinfo->fd->flags.visited &&
+            (state[dlci].do_credit_fc & (CREDIT_FC_OFFERED | CREDIT_FC_ACCEPTED)) ==
+                (CREDIT_FC_OFFERED | CREDIT_FC_ACCEPTED))
+            rps->do_credit_fc = 1;
+        if (rps->do_credit_fc) {
+            proto_tree_add_item(rfcomm_tree, hf_fc_credits, tvb, offset, 1, FALSE);
+            offset++;
+        }
+    }
+
+    int fcs_offset = offset + frame_len;
+
+    int mcc_type = 0;
+    if (dlci == 0 && frame_len != 0)
+        mcc_type = dissect_mcc(tvb, pinfo, rfcomm_tree, offset);
+
+    /* at most 127 characters */
+    char proto_info_buf[128];
+    const char *type_name = val_to_str(frame_type, vs_frame_type_short, "Unknown");
+    if (mcc_type != 0)
+        snprintf(proto_info_buf, sizeof proto_info_buf, "%s, DLCI = %d, %s", type_name, dlci,
+                 val_to_str(mcc_type, vs_ctl, "Unknown"));
+    else
+        snprintf(proto_info_buf, sizeof proto_info_buf, "%s, DLCI = %d", type_name, dlci);
+    if (check_col(pinfo->cinfo, COL_INFO))
+        col_append_str(pinfo->cinfo, COL_INFO, proto_info_buf);
+    proto_item_append_text(ti, ": %s", proto_info_buf);
+
+    proto_tree_add_item(rfcomm_tree, hf_fcs, tvb, fcs_offset, 1, FALSE);
+
+    if (dlci == 0 || frame_len == 0)
+        return;
+
+    if (frame_type == FRAME_TYPE_UIH && !pinfo->fd->flags.visited)
+        stream_buf_append(rps, &state[dlci].direction[cr_flag], tvb, offset, frame_len);
+
+    if (rps->ppp_first != NULL) {
+        dissect_ppp_frames(tvb, pinfo, tree, rps);
+        return;
+    }
+
+    tvbuff_t *next_tvb = tvb_new_subset(tvb, offset, frame_len, frame_len);
+    call_dissector(data_handle, next_tvb, pinfo, tree);
+}
+
+/* ---- registration ---- */
+
+void proto_register_btrfcomm(void)
+{
+    rfcomm_state_init();
+
+    proto_btrfcomm = proto_register_protocol("Bluetooth RFCOMM Packet", "RFCOMM", "btrfcomm");
+    register_dissector("btrfcomm", dissect_btrfcomm, proto_btrfcomm);
+    proto_register_field_array(proto_btrfcomm, hf, array_length(hf));
+    proto_register_subtree_array(ett, array_length(ett));
+    register_init_routine(rfcomm_state_init);
+}
+
+void proto_reg_handoff_btrfcomm(void)
+{
+    dissector_handle_t btrfcomm_handle = find_dissector("btrfcomm");
+    dissector_add("btl2cap.psm", 3, btrfcomm_handle);
+
+    data_handle = find_dissector("data");
+    ppp_handle = find_dissector("ppp_hdlc");
+}

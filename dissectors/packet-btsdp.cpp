@@ -1,0 +1,716 @@
+/*
+ * Bluetooth SDP PDUs: a 5-byte header (PDU ID, transaction ID, parameter
+ * length, big-endian) followed by the parameters of one of seven PDU types.
+ * Most parameters are data elements: a header byte holding the type
+ * (bits 7..3) and the size index (bits 2..0), for size indexes 5 to 7 an
+ * 8-, 16- or 32-bit length, then the value, big-endian.  Sequences and
+ * alternatives hold further data elements.
+ */
+#include "packet-btsdp.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "packet-bthci.h"
+
+/*
+ * Sequences and alternatives may nest as deep as a PDU allows, two bytes a
+ * level.  Real service records use a handful of levels; one that lies inside
+ * this many others is shown with a note and skipped by its length, so that
+ * hostile nesting cannot exhaust the stack.
+ */
+#define SDP_MAX_NESTING 32
+
+/*
+ * No buffer reaches this far.  A declared length that would end an element
+ * beyond it is refused like a read past the end of the data, which keeps
+ * every offset computed from lengths within int.
+ */
+#define SDP_MAX_ELEMENT_END 0x40000000
+
+/* Summary of one attribute value, the terminating NUL included. */
+#define SDP_SUMMARY_LEN 1024
+/* Text of one string or URL value, the terminating NUL included. */
+#define SDP_STRING_LEN 4096
+
+static int proto_btsdp = -1;
+static int hf_pduid = -1;
+static int hf_tid = -1;
+static int hf_plen = -1;
+static int hf_error_code = -1;
+static int hf_ssr_total_count = -1;
+static int hf_ssr_current_count = -1;
+static int hf_ssares_al_bytecount = -1;
+
+static gint ett_btsdp = -1;
+static gint ett_btsdp_ssr = -1;
+static gint ett_btsdp_des = -1;
+static gint ett_btsdp_attribute = -1;
+static gint ett_btsdp_service_search_pattern = -1;
+static gint ett_btsdp_attribute_idlist = -1;
+
+/* ---- value tables ---- */
+
+static const value_string vs_pduid[] = {
+    {0x1, "SDP_ErrorResponse"},
+    {0x2, "SDP_ServiceSearchRequest"},
+    {0x3, "SDP_ServiceSearchResponse"},
+    {0x4, "SDP_ServiceAttributeRequest"},
+    {0x5, "SDP_ServiceAttributeResponse"},
+    {0x6, "SDP_ServiceSearchAttributeRequest"},
+    {0x7, "SDP_ServiceSearchAttributeResponse"},
+    {0, NULL},
+};
+
+static const value_string vs_error_code[] = {
+    {0x0001, "Invalid/unsupported SDP version"},
+    {0x0002, "Invalid Service Record Handle"},
+    {0x0003, "Invalid request syntax"},
+    {0x0004, "Invalid PDU size"},
+    {0x0005, "Invalid Continuation State"},
+    {0x0006, "Insufficient Resources to satisfy Request"},
+    {0, NULL},
+};
+
+static const value_string vs_general_attribute_id[] = {
+    {0x0000, "ServiceRecordHandle"},
+    {0x0001, "ServiceClassIDList"},
+    {0x0002, "ServiceRecordState"},
+    {0x0003, "ServiceID"},
+    {0x0004, "ProtocolDescriptorList"},
+    {0x0005, "BrowseGroupList"},
+    {0x0006, "LanguageBaseAttributeIDList"},
+    {0x0007, "ServiceinfoTimeToLive"},
+    {0x0008, "ServiceAvailability"},
+    {0x0009, "BluetoothProfileDescriptorList"},
+    {0x000A, "DocumentationURL"},
+    {0x000B, "ClientExecutableURL"},
+    {0x000C, "IconURL"},
+    {0x0100, "Service Name"},
+    {0x0101, "Service Description"},
+    {0x0102, "Service Provider"},
+    {0, NULL},
+};
+
+/* 16-bit UUIDs: protocols first, then service classes. */
+static const value_string vs_service_classes[] = {
+    {0x0001, "SDP"},
+    {0x0002, "UDP"},
+    {0x0003, "RFCOMM"},
+    {0x0004, "TCP"},
+    {0x0005, "TCS-BIN"},
+    {0x0006, "TCS-AT"},
+    {0x0008, "OBEX"},
+    {0x0009, "IP"},
+    {0x000A, "FTP"},
+    {0x000C, "HTTP"},
+    {0x000E, "WSP"},
+    {0x000F, "BNEP"},
+    {0x0010, "UPNP"},
+    {0x0011, "HIDP"},
+    {0x0012, "HardcopyControlChannel"},
+    {0x0014, "HardcopyDataChannel"},
+    {0x0016, "HardcopyNotification"},
+    {0x0017, "AVCTP"},
+    {0x0019, "AVDTP"},
+    {0x001B, "CMPT"},
+    {0x001D, "UDI_C-Plane"},
+    {0x0100, "L2CAP"},
+
+    {0x1000, "ServiceDiscoveryServerServiceClassID"},
+    {0x1001, "BrowseGroupDescriptorServiceClassID"},
+    {0x1002, "PublicBrowseGroup"},
+
+    {0x1101, "SerialPort"},
+    {0x1102, "LANAccessUsingPPP"},
+    {0x1103, "DialupNetworking"},
+    {0x1104, "IrMCSync"},
+    {0x1105, "OBEXObjectPush"},
+    {0x1106, "OBEXFileTransfer"},
+    {0x1107, "IrMCSyncCommand"},
+    {0x1108, "Headset"},
+    {0x1109, "CordlessTelephony"},
+    {0x110A, "AudioSource"},
+    {0x110B, "AudioSink"},
+    {0x110C, "A/V_RemoteControlTarget"},
+    {0x110D, "AdvancedAudioDistribution"},
+    {0x110E, "A/V_RemoteControl"},
+    {0x110F, "VideoConferencing"},
+    {0x1110, "Intercom"},
+    {0x1111, "Fax"},
+    {0x1112, "HeadsetAudioGateway"},
+    {0x1113, "WAP"},
+    {0x1114, "WAP_CLIENT"},
+    {0x1115, "PANU"},
+    {0x1116, "NAP"},
+    {0x1117, "GN"},
+    {0x1118, "DirectPrinting"},
+    {0x1119, "ReferencePrinting"},
+    {0x111A, "Imaging"},
+    {0x111B, "ImagingResponder"},
+    {0x111C, "ImagingAutomaticArchive"},
+    {0x111D, "ImagingReferencedObjects"},
+    {0x111E, "Handsfree"},
+    {0x111F, "HandsfreeAudioGateway"},
+    {0x1120, "DirectPrintingReferenceObjectsService"},
+    {0x1121, "ReflectedUI"},
+    {0x1122, "BasicPrinting"},
+    {0x1123, "PrintingStatus"},
+    {0x1124, "HumanInterfaceDeviceService"},
+    {0x1125, "HardcopyCableReplacement"},
+    {0x1126, "HCR_Print"},
+    {0x1127, "HCR_Scan"},
+    {0x1128, "Common_ISDN_Access"},
+    {0x1129, "VideoConferencingGW"},
+    {0x112A, "UDI_MT"},
+    {0x112B, "UDI_TA"},
+    {0x112C, "Audio/Video"},
+    {0x112D, "SIM_Access"},
+
+    {0x1200, "PnPInformation"},
+    {0x1201, "GenericNetworking"},
+    {0x1202, "GenericFileTransfer"},
+    {0x1203, "GenericAudio"},
+    {0x1204, "GenericTelephony"},
+    {0x1205, "UPNP_Service"},
+    {0x1206, "UPNP_IP_Service"},
+
+    {0x1300, "ESDP_UPNP_IP_PAN"},
+    {0x1301, "ESDP_UPNP_IP_LAP"},
+    {0x1302, "ESDP_UPNP_L2CAP"},
+    {0, NULL},
+};
+
+/* ---- fields and subtrees ---- */
+
+static hf_register_info hf[] = {
+    {&hf_pduid, {"PDU", "btsdp.pdu", FT_UINT8, BASE_HEX, VALS(vs_pduid), 0, "PDU type", HFILL}},
+    {&hf_tid, {"TransactionID", "btsdp.tid", FT_UINT16, BASE_HEX, NULL, 0, "Transaction ID", HFILL}},
+    {&hf_plen, {"ParameterLength", "btsdp.len", FT_UINT16, BASE_DEC, NULL, 0, "ParameterLength", HFILL}},
+    {&hf_error_code,
+     {"ErrorCode", "btsdp.error_code", FT_UINT16, BASE_HEX, VALS(vs_error_code), 0, "Error Code", HFILL}},
+    {&hf_ssr_total_count,
+     {"TotalServiceRecordCount", "btsdp.ssr.total_count", FT_UINT16, BASE_DEC, NULL, 0,
+      "Total count of service records", HFILL}},
+    {&hf_ssr_current_count,
+     {"CurrentServiceRecordCount", "btsdp.ssr.current_count", FT_UINT16, BASE_DEC, NULL, 0,
+      "count of service records in this message", HFILL}},
+    {&hf_ssares_al_bytecount,
+     {"AttributeListsByteCount", "btsdp.ssares.byte_count", FT_UINT16, BASE_DEC, NULL, 0,
+      "count of bytes in attribute list response", HFILL}},
+};
+
+static gint *ett[] = {
+    &ett_btsdp,
+    &ett_btsdp_ssr,
+    &ett_btsdp_des,
+    &ett_btsdp_attribute,
+    &ett_btsdp_service_search_pattern,
+    &ett_btsdp_attribute_idlist,
+};
+
+/* ---- summary text ---- */
+
+void string_buf_init(string_buf *s, char *buf, int len)
+{
+    s->buf = buf;
+    s->len = len;
+    s->curr_end = 0;
+    if (len > 0)
+        buf[0] = '\0';
+}
+
+int string_buf_append(string_buf *s, const char *fmt, ...)
+{
+    if (s->len <= 0)
+        return 0;
+
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vsnprintf(s->buf + s->curr_end, (size_t)(s->len - s->curr_end), fmt, ap);
+    va_end(ap);
+
+    /* Once the text fills the storage, curr_end stays at len and nothing more is written. */
+    if (n > 0)
+        s->curr_end = n > s->len - s->curr_end ? s->len : s->curr_end + n;
+    s->buf[s->len - 1] = '\0';
+    return n;
+}
+
+/* ---- data elements ---- */
+
+/* Value length of the element at `off`; the offset of its value goes to `off_value`. */
+static int get_type_length(tvbuff_t *tvb, int off, int *off_value)
+{
+    guint8 byte = tvb_get_guint8(tvb, off);
+    int type = byte >> 3;
+    gint64 size;
+
+    switch (byte & 0x07) {
+    case 0:
+        size = type == 0 ? 0 : 1; /* Nil has no value */
+        *off_value = off + 1;
+        break;
+    case 1:
+        size = 2;
+        *off_value = off + 1;
+        break;
+    case 2:
+        size = 4;
+        *off_value = off + 1;
+        break;
+    case 3:
+        size = 8;
+        *off_value = off + 1;
+        break;
+    case 4:
+        size = 16;
+        *off_value = off + 1;
+        break;
+    case 5:
+        size = tvb_get_guint8(tvb, off + 1);
+        *off_value = off + 2;
+        break;
+    case 6:
+        size = tvb_get_ntohs(tvb, off + 1);
+        *off_value = off + 3;
+        break;
+    default:
+        size = tvb_get_ntohl(tvb, off + 1);
+        *off_value = off + 5;
+        break;
+    }
+
+    if (size > SDP_MAX_ELEMENT_END - *off_value)
+        tvb_bounds_fail(tvb, *off_value, SDP_MAX_ELEMENT_END - *off_value);
+    return (int)size;
+}
+
+/* An integer by size index: 0 one byte, 1 16 bits, 2 32 bits; any other all bits set. */
+static guint32 get_uint_by_size(tvbuff_t *tvb, int off, int size)
+{
+    switch (size) {
+    case 0:
+        return tvb_get_guint8(tvb, off);
+    case 1:
+        return tvb_get_ntohs(tvb, off);
+    case 2:
+        return tvb_get_ntohl(tvb, off);
+    default:
+        return 0xFFFFFFFF;
+    }
+}
+
+/* As get_uint_by_size: 8- and 16-bit values are not sign-extended. */
+static gint32 get_int_by_size(tvbuff_t *tvb, int off, int size)
+{
+    return (gint32)get_uint_by_size(tvb, off, size);
+}
+
+/*
+ * A string or URL value of `size` bytes at `off_value`: the text up to its
+ * first NUL and at most SDP_STRING_LEN - 1 bytes.  Kept out of line so that
+ * the text buffer is on the stack only while one string is shown, not once
+ * for every level of nesting.
+ */
+[[gnu::noinline]] static void dissect_sdp_string(proto_tree *t, tvbuff_t *tvb, int off_start, int type_size,
+                                                 int off_value, int size, const char *label, string_buf *sb)
+{
+    char str[SDP_STRING_LEN];
+    int n = size < SDP_STRING_LEN - 1 ? size : SDP_STRING_LEN - 1;
+
+    tvb_memcpy(tvb, str, off_value, n);
+    str[n] = '\0';
+
+    proto_tree_add_text(t, tvb, off_start, type_size, "%s \"%s\"", label, str);
+    if (sb)
+        string_buf_append(sb, "\"%s\"", str);
+}
+
+/*
+ * One data element at `off`, its summary appended to `sb` when present.
+ * Returns the element's total length.  `depth` counts the sequences and
+ * alternatives around the element; `end` is where the innermost of them
+ * ends.  A value is read only up to `end`: an element that claims more
+ * than its sequence holds shows the part inside, so that no byte is
+ * decoded again by each level that a hostile element overruns.
+ */
+static int dissect_sdp_type(proto_tree *t, tvbuff_t *tvb, int off, string_buf *sb, int depth = 0,
+                            int end = SDP_MAX_ELEMENT_END)
+{
+    int off_start = off;
+    guint8 byte = tvb_get_guint8(tvb, off);
+    int type = byte >> 3;
+    int size_index = byte & 0x07;
+    int off_value;
+    int size = get_type_length(tvb, off, &off_value);
+    int type_size = size + (off_value - off_start);
+
+    /* Bytes of the value that lie inside the enclosing sequence. */
+    int room = end > off_value ? end - off_value : 0;
+    int inside = size < room ? size : room;
+
+    switch (type) {
+    case 0:
+        proto_tree_add_text(t, tvb, off_start, type_size, "Nil");
+        if (sb)
+            string_buf_append(sb, "Nil");
+        break;
+
+    case 1: {
+        guint32 val = get_uint_by_size(tvb, off_value, size_index);
+        proto_tree_add_text(t, tvb, off_start, type_size, "unsigned int %d", (gint32)val);
+        if (sb)
+            string_buf_append(sb, "%u", val);
+        break;
+    }
+
+    case 2: {
+        gint32 val = get_int_by_size(tvb, off_value, size_index);
+        proto_tree_add_text(t, tvb, off_start, type_size, "signed int %d", val);
+        if (sb)
+            string_buf_append(sb, "%d", val);
+        break;
+    }
+
+    case 3:
+        if (size == 2) {
+            guint16 uuid = tvb_get_ntohs(tvb, off_value);
+            const char *hex = tvb_bytes_to_str(tvb, off_value, size);
+            proto_tree_add_text(t, tvb, off_start, type_size, "%s(0x%s)",
+                                val_to_str(uuid, vs_service_classes, "Unknown"), hex);
+            if (sb)
+                string_buf_append(sb, "UUID %s (0x%s)", val_to_str(uuid, vs_service_classes, "Unknown"), hex);
+        } else {
+            const char *hex = tvb_bytes_to_str(tvb, off_value, inside);
+            proto_tree_add_text(t, tvb, off_start, type_size, "UUID 0x%s", hex);
+            if (sb)
+                string_buf_append(sb, "0x%s", hex);
+        }
+        break;
+
+    case 4:
+        dissect_sdp_string(t, tvb, off_start, type_size, off_value, inside, "String", sb);
+        break;
+
+    case 8:
+        dissect_sdp_string(t, tvb, off_start, type_size, off_value, inside, "URL", sb);
+        break;
+
+    case 5: {
+        const char *word = tvb_get_guint8(tvb, off_value) ? "true" : "false";
+        proto_tree_add_text(t, tvb, off_start, type_size, "%s", word);
+        if (sb)
+            string_buf_append(sb, "%s", word);
+        break;
+    }
+
+    case 6:
+    case 7: {
+        proto_item *ti = proto_tree_add_text(t, tvb, off_start, type_size, "%s",
+                                             type == 6 ? "Data Element sequence" : "Data Element alternative");
+        proto_tree *st = proto_item_add_subtree(ti, ett_btsdp_des);
+
+        if (depth >= SDP_MAX_NESTING) {
+            proto_tree_add_text(st, tvb, off_value, inside, "Nested deeper than %d data elements: not decoded",
+                                SDP_MAX_NESTING);
+            if (sb)
+                string_buf_append(sb, "{...}");
+            break;
+        }
+
+        if (sb)
+            string_buf_append(sb, "{");
+        /* Every child is at least its header byte long, so the loop advances. */
+        int child_end = off_value + inside;
+        int bytes_to_go = inside;
+        bool first = true;
+        off = off_value;
+        while (bytes_to_go > 0) {
+            if (sb && !first)
+                string_buf_append(sb, ", ");
+            first = false;
+            int child_size = dissect_sdp_type(st, tvb, off, sb, depth + 1, child_end);
+            off += child_size;
+            bytes_to_go -= child_size;
+        }
+        if (sb)
+            string_buf_append(sb, "}");
+        break;
+    }
+
+    default:
+        /* types 9 to 31: skipped by their length, without item or summary */
+        break;
+    }
+
+    return type_size;
+}
+
+/* An attribute: a 16-bit attribute ID element, then the value element. */
+static int dissect_sdp_service_attribute(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    guint16 id = tvb_get_ntohs(tvb, off + 1);
+
+    proto_item *ti_sa = proto_tree_add_text(t, tvb, off, -1, "Service Attribute: id = %s (0x%x)",
+                                            val_to_str(id, vs_general_attribute_id, "Unknown"), id);
+    proto_tree *st = proto_item_add_subtree(ti_sa, ett_btsdp_attribute);
+
+    proto_tree_add_text(st, tvb, off, 3, "Attribute ID: %s (0x%x)", val_to_str(id, vs_general_attribute_id, "Unknown"),
+                        id);
+    proto_item *ti_av = proto_tree_add_text(st, tvb, off + 3, -1, "Attribute Value");
+    proto_tree *st_av = proto_item_add_subtree(ti_av, ett_btsdp_attribute);
+
+    char summary[SDP_SUMMARY_LEN];
+    string_buf sb;
+    string_buf_init(&sb, summary, sizeof summary);
+    int size = dissect_sdp_type(st_av, tvb, off + 3, &sb);
+
+    proto_item_append_text(ti_sa, ", value = %s", summary);
+    proto_item_set_len(ti_sa, size + 3);
+    proto_item_set_len(ti_av, size);
+    return size + 3;
+}
+
+/* A sequence of attributes. */
+static int dissect_sdp_service_attribute_list(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    int off_start = off;
+    int len = get_type_length(tvb, off, &off);
+    int off_content = off;
+
+    proto_item *ti = proto_tree_add_text(t, tvb, off_start, -1, "AttributeList");
+    proto_tree *st = proto_item_add_subtree(ti, ett_btsdp_attribute);
+
+    while (off - off_content < len)
+        off += dissect_sdp_service_attribute(st, tvb, off);
+
+    proto_item_set_len(ti, off - off_start);
+    return off - off_start;
+}
+
+/* A sequence of attribute lists. */
+static int dissect_sdp_service_attribute_list_array(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    int off_start = off;
+    int len = get_type_length(tvb, off, &off);
+    int off_content = off;
+
+    proto_item *ti = proto_tree_add_text(t, tvb, off_start, -1, "AttributeLists");
+    proto_tree *st = proto_item_add_subtree(ti, ett_btsdp_attribute);
+
+    while (off - off_content < len)
+        off += dissect_sdp_service_attribute_list(st, tvb, off);
+
+    proto_item_set_len(ti, off - off_start);
+    return off - off_start;
+}
+
+/* A sequence of 16-bit attribute IDs (0x09) and ranges of them (0x0A). */
+static int dissect_attribute_id_list(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    int off_start = off;
+
+    proto_item *ti = proto_tree_add_text(t, tvb, off, 2, "AttributeIDList");
+    proto_tree *st = proto_item_add_subtree(ti, ett_btsdp_attribute_idlist);
+
+    int len = get_type_length(tvb, off, &off);
+    int off_content = off;
+    proto_item_set_len(ti, off - off_start + len);
+
+    while (off - off_content < len) {
+        guint8 byte = tvb_get_guint8(tvb, off);
+        if (byte == 0x09) {
+            proto_tree_add_text(st, tvb, off, 3, "0x%04x", tvb_get_ntohs(tvb, off + 1));
+            off += 3;
+        } else if (byte == 0x0A) {
+            proto_tree_add_text(st, tvb, off, 5, "0x%04x - 0x%04x", tvb_get_ntohs(tvb, off + 1),
+                                tvb_get_ntohs(tvb, off + 3));
+            off += 5;
+        } else {
+            /* Nothing else belongs in an ID list: it ends here, and the PDU goes on after its declared length. */
+            off = off_content + len;
+            break;
+        }
+    }
+
+    return off - off_start;
+}
+
+/* ---- PDU parameters ---- */
+
+/* A sequence of UUIDs, each shown without a summary. */
+static int dissect_sdp_service_search_pattern(proto_tree *t, tvbuff_t *tvb, int off, gint ett_pattern)
+{
+    int off_start = off;
+
+    proto_item *ti = proto_tree_add_text(t, tvb, off, 2, "ServiceSearchPattern");
+    proto_tree *st = proto_item_add_subtree(ti, ett_pattern);
+
+    int len = get_type_length(tvb, off, &off);
+    int off_content = off;
+    proto_item_set_len(ti, off - off_start + len);
+
+    while (off - off_content < len)
+        off += dissect_sdp_type(st, tvb, off, NULL);
+
+    return off - off_start;
+}
+
+/* The rest of every PDU but the error response; its content is not decoded. */
+static void dissect_continuation_state(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    proto_tree_add_text(t, tvb, off, -1, "ContinuationState");
+}
+
+static int dissect_sdp_error_response(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    proto_tree_add_item(t, hf_error_code, tvb, off, 2, FALSE);
+    return off + 2;
+}
+
+static int dissect_sdp_service_search_request(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    off += dissect_sdp_service_search_pattern(t, tvb, off, ett_btsdp_service_search_pattern);
+
+    proto_tree_add_text(t, tvb, off, 2, "MaximumServiceRecordCount: %d", tvb_get_ntohs(tvb, off));
+    off += 2;
+
+    dissect_continuation_state(t, tvb, off);
+    return off;
+}
+
+static int dissect_sdp_service_search_response(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    proto_tree_add_item(t, hf_ssr_total_count, tvb, off, 2, FALSE);
+    proto_tree_add_item(t, hf_ssr_current_count, tvb, off + 2, 2, FALSE);
+    int count = tvb_get_ntohs(tvb, off + 2);
+    off += 4;
+
+    proto_item *ti = proto_tree_add_text(t, tvb, off, 4 * count, "ServiceRecordHandleList");
+    proto_tree *st = proto_item_add_subtree(ti, ett_btsdp_ssr);
+    for (int i = 0; i < count; i++) {
+        proto_tree_add_text(st, tvb, off, 4, "0x%x", tvb_get_ntohl(tvb, off));
+        off += 4;
+    }
+
+    dissect_continuation_state(t, tvb, off);
+    return off;
+}
+
+static int dissect_sdp_service_attribute_request(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    proto_tree_add_text(t, tvb, off, 4, "ServiceRecordHandle: 0x%x", tvb_get_ntohl(tvb, off));
+    off += 4;
+
+    proto_tree_add_text(t, tvb, off, 2, "MaximumAttributeByteCount: %d", tvb_get_ntohs(tvb, off));
+    off += 2;
+
+    off += dissect_attribute_id_list(t, tvb, off);
+
+    dissect_continuation_state(t, tvb, off);
+    return off;
+}
+
+static int dissect_sdp_service_attribute_response(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    proto_tree_add_text(t, tvb, off, 2, "AttributeListByteCount: %d", tvb_get_ntohs(tvb, off));
+    off += 2;
+
+    off += dissect_sdp_service_attribute_list(t, tvb, off);
+
+    dissect_continuation_state(t, tvb, off);
+    return off;
+}
+
+static int dissect_sdp_service_search_attribute_request(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    off += dissect_sdp_service_search_pattern(t, tvb, off, ett_btsdp_attribute);
+
+    proto_tree_add_text(t, tvb, off, 2, "MaximumAttributeByteCount: %d", tvb_get_ntohs(tvb, off));
+    off += 2;
+
+    off += dissect_attribute_id_list(t, tvb, off);
+
+    dissect_continuation_state(t, tvb, off);
+    return off;
+}
+
+static int dissect_sdp_service_search_attribute_response(proto_tree *t, tvbuff_t *tvb, int off)
+{
+    proto_tree_add_item(t, hf_ssares_al_bytecount, tvb, off, 2, FALSE);
+    off += 2;
+
+    off += dissect_sdp_service_attribute_list_array(t, tvb, off);
+
+    dissect_continuation_state(t, tvb, off);
+    return off;
+}
+
+/* ---- the PDU ---- */
+
+static void dissect_btsdp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
+{
+    if (check_col(pinfo->cinfo, COL_PROTOCOL))
+        col_set_str(pinfo->cinfo, COL_PROTOCOL, "SDP");
+
+    proto_item *ti = proto_tree_add_item(tree, proto_btsdp, tvb, 0, -1, FALSE);
+    proto_tree *st = proto_item_add_subtree(ti, ett_btsdp);
+
+    proto_tree_add_item(st, hf_pduid, tvb, 0, 1, FALSE);
+    proto_tree_add_item(st, hf_tid, tvb, 1, 2, FALSE);
+    proto_tree_add_item(st, hf_plen, tvb, 3, 2, FALSE);
+
+    /* The parameter length is shown only; the parameters are decoded by their own lengths. */
+    guint8 pdu = tvb_get_guint8(tvb, 0);
+
+    if (check_col(pinfo->cinfo, COL_INFO)) {
+        col_clear(pinfo->cinfo, COL_INFO);
+        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        col_append_str(pinfo->cinfo, COL_INFO, val_to_str(pdu, vs_pduid, "Unknown"));
+    }
+
+    proto_item_append_text(ti, ": %s (0x%x)", val_to_str(pdu, vs_pduid, "Unknown"), pdu);
+
+    switch (pdu) {
+    case 0x1:
+        dissect_sdp_error_response(st, tvb, 5);
+        break;
+    case 0x2:
+        dissect_sdp_service_search_request(st, tvb, 5);
+        break;
+    case 0x3:
+        dissect_sdp_service_search_response(st, tvb, 5);
+        break;
+    case 0x4:
+        dissect_sdp_service_attribute_request(st, tvb, 5);
+        break;
+    case 0x5:
+        dissect_sdp_service_attribute_response(st, tvb, 5);
+        break;
+    case 0x6:
+        dissect_sdp_service_search_attribute_request(st, tvb, 5);
+        break;
+    case 0x7:
+        dissect_sdp_service_search_attribute_response(st, tvb, 5);
+        break;
+    default:
+        break;
+    }
+}
+
+/* ---- registration and hand-off ---- */
+
+void proto_register_btsdp(void)
+{
+    proto_btsdp = proto_register_protocol("Bluetooth SDP", "BTSDP", "btsdp");
+    register_dissector("btsdp", dissect_btsdp, proto_btsdp);
+    proto_register_field_array(proto_btsdp, hf, array_length(hf));
+    proto_register_subtree_array(ett, array_length(ett));
+}
+
+void proto_reg_handoff_btsdp(void)
+{
+    dissector_handle_t btsdp_handle = find_dissector("btsdp");
+    dissector_add("btl2cap.psm", 1, btsdp_handle);
+}

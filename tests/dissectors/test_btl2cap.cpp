@@ -1,0 +1,874 @@
+// L2CAP: the basic header, signalling commands and configuration options,
+// the info summary, the channel classes, the channel map learnt from
+// connection signalling, and the hand-off through "btl2cap.psm".
+#include "tests/support/harness.h"
+
+#include "host/packet.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
+
+#include <string>
+#include <vector>
+
+using namespace btd::test;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// ---- two decoders of our own in the PSM table -------------------------------
+
+constexpr uint16_t kPsmA = 0x4a01;
+constexpr uint16_t kPsmB = 0x4a03;
+constexpr uint16_t kPsmNone = 0x7f01; // nobody joins the table under this one
+
+struct Received {
+    uint16_t psm;
+    Bytes bytes;      // captured bytes of the buffer handed over
+    int reported = 0; // its reported length
+    int p2p_dir = -1;
+};
+std::vector<Received> received;
+
+int proto_psm_a = -1;
+int proto_psm_b = -1;
+
+void take(uint16_t psm, int proto, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    Received r;
+    r.psm = psm;
+    guint n = tvb_length(tvb);
+    const guint8* p = tvb_get_ptr(tvb, 0, -1);
+    r.bytes.assign(p, p + n);
+    r.reported = int(tvb_reported_length(tvb));
+    r.p2p_dir = pinfo->p2p_dir;
+    received.push_back(r);
+    proto_tree_add_item(tree, proto, tvb, 0, -1, FALSE);
+    if (check_col(pinfo->cinfo, COL_INFO))
+        col_append_str(pinfo->cinfo, COL_INFO, psm == kPsmA ? " [A]" : " [B]");
+}
+
+void dissect_psm_a(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    take(kPsmA, proto_psm_a, tvb, pinfo, tree);
+}
+
+void dissect_psm_b(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    take(kPsmB, proto_psm_b, tvb, pinfo, tree);
+}
+
+// Joins "btl2cap.psm" the way an upper layer does; needs the host set up (a Capture made).
+void join_psm_table()
+{
+    static bool joined = false;
+    if (!joined) {
+        joined = true;
+        proto_psm_a = proto_register_protocol("Test payload A", "TESTA", "l2test_a");
+        proto_psm_b = proto_register_protocol("Test payload B", "TESTB", "l2test_b");
+        dissector_add("btl2cap.psm", kPsmA, create_dissector_handle(dissect_psm_a, proto_psm_a));
+        dissector_add("btl2cap.psm", kPsmB, create_dissector_handle(dissect_psm_b, proto_psm_b));
+    }
+    received.clear();
+}
+
+// ---- frames ------------------------------------------------------------------
+
+void put16(Bytes& v, unsigned x)
+{
+    v.push_back(uint8_t(x));
+    v.push_back(uint8_t(x >> 8));
+}
+
+Bytes l2cap(uint16_t cid, const Bytes& payload)
+{
+    Bytes v;
+    put16(v, unsigned(payload.size()));
+    put16(v, cid);
+    v.insert(v.end(), payload.begin(), payload.end());
+    return v;
+}
+
+Bytes signalling(const std::string& commands)
+{
+    return l2cap(0x0001, hex(commands));
+}
+
+// The L2CAP frame in one ACL packet behind its capture header.
+Bytes over_acl(bool outgoing, const Bytes& frame)
+{
+    Bytes v{uint8_t(outgoing ? 0x82 : 0x02)};
+    put16(v, 0x2001); // handle 1, start fragment
+    put16(v, unsigned(frame.size()));
+    v.insert(v.end(), frame.begin(), frame.end());
+    return v;
+}
+
+Bytes command(uint8_t code, const std::vector<unsigned>& words)
+{
+    Bytes v{code, 0x01};
+    put16(v, unsigned(words.size() * 2));
+    for (unsigned w : words)
+        put16(v, w);
+    return v;
+}
+
+Bytes conn_request(uint16_t psm, uint16_t scid)
+{
+    return l2cap(0x0001, command(0x02, {psm, scid}));
+}
+Bytes conn_response(uint16_t dcid, uint16_t scid)
+{
+    return l2cap(0x0001, command(0x03, {dcid, scid, 0, 0}));
+}
+Bytes disconn(uint8_t code, uint16_t dcid, uint16_t scid)
+{
+    return l2cap(0x0001, command(code, {dcid, scid}));
+}
+
+// Lines of the items below `parent`, indented by their depth below it.
+std::string subtree(const Decoded& d, const Item* parent)
+{
+    std::string out;
+    if (!parent)
+        return "(absent)";
+    size_t i = size_t(parent - d.items.data());
+    out = parent->text + "\n";
+    for (++i; i < d.items.size() && d.items[i].depth > parent->depth; ++i) {
+        out.append(size_t(d.items[i].depth - parent->depth) * 4, ' ');
+        out += d.items[i].text + "\n";
+    }
+    return out;
+}
+
+// Sends one data frame and tells which of our decoders took it (0: shown as payload).
+uint16_t resolve(Capture& cap, bool outgoing, uint16_t cid, double time = -1)
+{
+    received.clear();
+    Decoded d = cap.hci(over_acl(outgoing, l2cap(cid, hex("c0 c1 c2"))), time);
+    if (received.empty()) {
+        EXPECT_NE(d.find("btl2cap.payload"), nullptr);
+        return 0;
+    }
+    EXPECT_EQ(d.find("btl2cap.payload"), nullptr);
+    return received.back().psm;
+}
+
+size_t heap_in_use()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+#endif
+}
+
+} // namespace
+
+// ---- header and signalling ------------------------------------------------------
+
+TEST(Btl2capSignalling, ConnectionRequest)
+{
+    Capture cap;
+    Decoded d = cap.call("btl2cap", "08 00 01 00 02 01 04 00 01 00 40 00", 0);
+    EXPECT_EQ(d.protocol, "L2CAP");
+    EXPECT_EQ(d.info, "<- Connection Request");
+    const Item* l2 = d.find("btl2cap");
+    ASSERT_NE(l2, nullptr);
+    EXPECT_EQ(subtree(d, l2), "Bluetooth L2CAP Packet\n"
+                              "    Length: 8\n"
+                              "    CID: 0x0001\n"
+                              "    Command #1: Connection Request\n"
+                              "        Command Code: Connection Request (0x02)\n"
+                              "        Command Identifier: 0x01\n"
+                              "        Command Length: 4\n"
+                              "        PSM: SDP (0x0001)\n"
+                              "        Source CID: 0x0040\n");
+    const Item* cmd = d.find("btl2cap.command");
+    EXPECT_EQ(cmd->offset, 4);
+    EXPECT_EQ(cmd->length, 8);
+}
+
+TEST(Btl2capSignalling, EveryCommand)
+{
+    struct Case {
+        const char* commands;
+        const char* summary;
+        const char* tree; // the first command's item and its subtree
+    };
+    const Case cases[] = {
+        {"01 05 02 00 00 00", "Command Reject",
+         "Command #1: Command Reject\n"
+         "    Command Code: Command Reject (0x01)\n"
+         "    Command Identifier: 0x05\n"
+         "    Command Length: 2\n"
+         "    Reason: Command not understood (0x0000)\n"},
+        {"01 05 04 00 01 00 a0 02", "Command Reject",
+         "Command #1: Command Reject\n"
+         "    Command Code: Command Reject (0x01)\n"
+         "    Command Identifier: 0x05\n"
+         "    Command Length: 4\n"
+         "    Reason: Signaling MTU exceeded (0x0001)\n"
+         "    Maximum Signalling MTU: 672\n"},
+        {"01 05 06 00 02 00 40 00 41 00", "Command Reject",
+         "Command #1: Command Reject\n"
+         "    Command Code: Command Reject (0x01)\n"
+         "    Command Identifier: 0x05\n"
+         "    Command Length: 6\n"
+         "    Reason: Invalid CID in request (0x0002)\n"
+         "    Source CID: 0x0040\n"
+         "    Destination CID: 0x0041\n"},
+        {"03 02 08 00 41 00 40 00 01 00 02 00", "Connection Response",
+         "Command #1: Connection Response\n"
+         "    Command Code: Connection Response (0x03)\n"
+         "    Command Identifier: 0x02\n"
+         "    Command Length: 8\n"
+         "    Destination CID: 0x0041\n"
+         "    Source CID: 0x0040\n"
+         "    Result: Connection pending (0x0001)\n"
+         "    Status: Authorization pending (0x0002)\n"},
+        {"03 02 08 00 41 00 40 00 07 00 09 00", "Connection Response",
+         "Command #1: Connection Response\n"
+         "    Command Code: Connection Response (0x03)\n"
+         "    Command Identifier: 0x02\n"
+         "    Command Length: 8\n"
+         "    Destination CID: 0x0041\n"
+         "    Source CID: 0x0040\n"
+         "    Result: Unknown (0x0007)\n"
+         "    Status: Unknown (0x0009)\n"},
+        {"04 03 0c 00 40 00 00 00 01 02 a0 02 02 02 ff ff", "Configure Request",
+         "Command #1: Configure Request\n"
+         "    Command Code: Configure Request (0x04)\n"
+         "    Command Identifier: 0x03\n"
+         "    Command Length: 12\n"
+         "    Destination CID: 0x0040\n"
+         "    Continuation Flag: False\n"
+         "    Option: MTU\n"
+         "        Type: Maximum Transmission Unit (0x01)\n"
+         "        Length: 2\n"
+         "        MTU: 672\n"
+         "    Option: Flush Timeout\n"
+         "        Type: Flush Timeout (0x02)\n"
+         "        Length: 2\n"
+         "        Flush Timeout (ms): 65535\n"},
+        // an MTU option of Length 1 still shows two bytes; Length 0 shows no data; the hint bit makes a type unknown
+        {"04 03 0d 00 40 00 01 00 01 01 a0 02 00 81 02 11 22", "Configure Request",
+         "Command #1: Configure Request\n"
+         "    Command Code: Configure Request (0x04)\n"
+         "    Command Identifier: 0x03\n"
+         "    Command Length: 13\n"
+         "    Destination CID: 0x0040\n"
+         "    Continuation Flag: True\n"
+         "    Option: MTU\n"
+         "        Type: Maximum Transmission Unit (0x01)\n"
+         "        Length: 1\n"
+         "        MTU: 672\n"
+         "    Option: \n"
+         "        Type: Flush Timeout (0x02)\n"
+         "        Length: 0\n"
+         "    Option: unknown\n"
+         "        Type: Unknown (0x81)\n"
+         "        Length: 2\n"},
+        {"04 03 04 00 40 00 00 00", "Configure Request",
+         "Command #1: Configure Request\n"
+         "    Command Code: Configure Request (0x04)\n"
+         "    Command Identifier: 0x03\n"
+         "    Command Length: 4\n"
+         "    Destination CID: 0x0040\n"
+         "    Continuation Flag: False\n"},
+        {"05 04 1e 00 41 00 00 00 02 00 03 16 00 02 10 27 00 00 00 00 01 00 ff ff ff ff 64 00 00 00 e8 03 00 00",
+         "Configure Response",
+         "Command #1: Configure Response\n"
+         "    Command Code: Configure Response (0x05)\n"
+         "    Command Identifier: 0x04\n"
+         "    Command Length: 30\n"
+         "    Source CID: 0x0041\n"
+         "    Continuation Flag: False\n"
+         "    Result: Failure - reject (no reason provided) (0x0002)\n"
+         "    Option: QOS\n"
+         "        Type: Quality of Service (0x03)\n"
+         "        Length: 22\n"
+         "        Flags: 0x00\n"
+         "        Service Type: Guaranteed (0x02)\n"
+         "        Token Rate (bytes/s): 10000\n"
+         "        Token Bucket Size (bytes): 65536\n"
+         "        Peak Bandwidth (bytes/s): 4294967295\n"
+         "        Latency (microseconds): 100\n"
+         "        Delay Variation (microseconds): 1000\n"},
+        {"05 04 06 00 41 00 01 00 03 00", "Configure Response",
+         "Command #1: Configure Response\n"
+         "    Command Code: Configure Response (0x05)\n"
+         "    Command Identifier: 0x04\n"
+         "    Command Length: 6\n"
+         "    Source CID: 0x0041\n"
+         "    Continuation Flag: True\n"
+         "    Result: Failure - unknown options (0x0003)\n"},
+        {"06 05 04 00 40 00 41 00", "Disconnect Request",
+         "Command #1: Disconnect Request\n"
+         "    Command Code: Disconnect Request (0x06)\n"
+         "    Command Identifier: 0x05\n"
+         "    Command Length: 4\n"
+         "    Destination CID: 0x0040\n"
+         "    Source CID: 0x0041\n"},
+        {"07 05 04 00 40 00 41 00", "Disconnect Response",
+         "Command #1: Disconnect Response\n"
+         "    Command Code: Disconnect Response (0x07)\n"
+         "    Command Identifier: 0x05\n"
+         "    Command Length: 4\n"
+         "    Destination CID: 0x0040\n"
+         "    Source CID: 0x0041\n"},
+        {"08 06 00 00", "Echo Request",
+         "Command #1: Echo Request\n"
+         "    Command Code: Echo Request (0x08)\n"
+         "    Command Identifier: 0x06\n"
+         "    Command Length: 0\n"},
+        {"09 06 03 00 61 62 63", "Echo Response",
+         "Command #1: Echo Response\n"
+         "    Command Code: Echo Response (0x09)\n"
+         "    Command Identifier: 0x06\n"
+         "    Command Length: 3\n"},
+        {"0a 07 02 00 01 00", "Information Request",
+         "Command #1: Information Request\n"
+         "    Command Code: Information Request (0x0a)\n"
+         "    Command Identifier: 0x07\n"
+         "    Command Length: 2\n"
+         "    Information Type: Connectionless MTU (0x0001)\n"},
+        {"0b 07 06 00 01 00 00 00 a0 02", "Information Response",
+         "Command #1: Information Response\n"
+         "    Command Code: Information Response (0x0b)\n"
+         "    Command Identifier: 0x07\n"
+         "    Command Length: 6\n"
+         "    Information Type: Connectionless MTU (0x0001)\n"
+         "    Result: Success (0x0000)\n"
+         "    Remote Entity MTU: 672\n"},
+        {"0b 07 06 00 02 00 01 00 aa bb", "Information Response",
+         "Command #1: Information Response\n"
+         "    Command Code: Information Response (0x0b)\n"
+         "    Command Identifier: 0x07\n"
+         "    Command Length: 6\n"
+         "    Information Type: Unknown (0x0002)\n"
+         "    Result: Not Supported (0x0001)\n"
+         "    Command Data\n"},
+        {"0b 07 04 00 01 00 01 00", "Information Response",
+         "Command #1: Information Response\n"
+         "    Command Code: Information Response (0x0b)\n"
+         "    Command Identifier: 0x07\n"
+         "    Command Length: 4\n"
+         "    Information Type: Connectionless MTU (0x0001)\n"
+         "    Result: Not Supported (0x0001)\n"},
+        {"0c 08 02 00 aa bb", "Unknown",
+         "Command #1: \n"
+         "    Command Code: Unknown (0x0c)\n"
+         "    Command Identifier: 0x08\n"
+         "    Command Length: 2\n"
+         "    Command Data\n"},
+    };
+    for (const auto& c : cases) {
+        Capture cap;
+        Decoded d = cap.call("btl2cap", signalling(c.commands), 1);
+        EXPECT_EQ(d.status, "ok") << c.commands;
+        EXPECT_EQ(d.info, std::string("-> ") + c.summary) << c.commands;
+        EXPECT_EQ(subtree(d, d.find("btl2cap.command")), c.tree) << c.commands;
+        EXPECT_EQ(d.all("btl2cap.command").size(), 1u) << c.commands;
+    }
+}
+
+TEST(Btl2capSignalling, DataItemsRunToTheEndOfTheBuffer)
+{
+    Capture cap;
+    // an unknown command, then an Echo Request: the unknown one's data item takes the rest
+    Decoded d = cap.call("btl2cap", signalling("0c 08 02 00 aa bb 08 09 00 00"), 1);
+    const Item* data = d.find("btl2cap.cmd_data");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->offset, 8);
+    EXPECT_EQ(data->length, 6);
+    EXPECT_EQ(d.info, "-> Unknown, Echo Request");
+    EXPECT_EQ(d.with_text("Command #2: Echo Request")->offset, 10);
+    // the Information Response data likewise
+    Decoded i = cap.call("btl2cap", signalling("0b 07 06 00 05 00 00 00 aa bb 08 09 00 00"), 1);
+    EXPECT_EQ(i.find("btl2cap.cmd_data")->offset, 12);
+    EXPECT_EQ(i.find("btl2cap.cmd_data")->length, 6);
+}
+
+TEST(Btl2capSignalling, SeveralCommandsInOneFrame)
+{
+    Capture cap;
+    Decoded d = cap.call("btl2cap",
+                         signalling("04 03 08 00 40 00 00 00 01 02 a0 02"
+                                    "05 03 0a 00 41 00 00 00 00 00 01 02 00 04"),
+                         1);
+    EXPECT_EQ(d.info, "-> Configure Request, Configure Response");
+    auto cmds = d.all("btl2cap.command");
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0]->text, "Command #1: Configure Request");
+    EXPECT_EQ(cmds[1]->text, "Command #2: Configure Response");
+    EXPECT_EQ(cmds[1]->offset, 16);
+    EXPECT_EQ(cmds[1]->length, 14);
+    auto options = d.all("btl2cap.conf_param_option");
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[1]->offset, 26);
+    EXPECT_EQ(d.all("btl2cap.option_mtu")[1]->text, "MTU: 1024");
+
+    // no commands at all: the arrow alone
+    Decoded empty = cap.call("btl2cap", "00 00 01 00", 1);
+    EXPECT_EQ(empty.info, "-> ");
+    EXPECT_EQ(empty.find("btl2cap.command"), nullptr);
+}
+
+TEST(Btl2capSignalling, SummaryStopsAtTheNamesThatFit)
+{
+    struct Case {
+        const char* name;
+        std::string commands;
+        std::string summary;
+        size_t commands_decoded;
+    };
+    std::string ten_echoes;
+    for (int i = 0; i < 10; ++i)
+        ten_echoes += "08 01 00 00 ";
+    std::string nine_names = "Echo Request";
+    for (int i = 0; i < 8; ++i)
+        nine_names += ", Echo Request";
+    std::string five_info;
+    for (int i = 0; i < 6; ++i)
+        five_info += "0b 01 04 00 01 00 00 00 ";
+    five_info += "08 01 00 00"; // would fit after the sixth, which does not
+    std::string five_names = "Information Response";
+    for (int i = 0; i < 4; ++i)
+        five_names += ", Information Response";
+    const Case cases[] = {
+        {"ten Echo Requests: nine fit in 124 characters", ten_echoes, nine_names, 10},
+        {"a short name after one that did not fit is left out too", five_info, five_names, 7},
+    };
+    for (const auto& c : cases) {
+        Capture cap;
+        Decoded d = cap.call("btl2cap", signalling(c.commands), 1);
+        EXPECT_EQ(d.status, "ok") << c.name;
+        EXPECT_EQ(d.info, "-> " + c.summary) << c.name;
+        EXPECT_LE(c.summary.size(), 127u) << c.name;
+        EXPECT_EQ(d.all("btl2cap.command").size(), c.commands_decoded) << "every command is decoded: " << c.name;
+    }
+
+    // Many commands, far beyond the buffer: still every command item, and a bounded summary.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "0c 01 00 00 ";
+    Capture cap;
+    Decoded d = cap.call("btl2cap", signalling(many), 1);
+    EXPECT_EQ(d.all("btl2cap.command").size(), 2000u);
+    EXPECT_LE(d.info.size(), 3u + 127u);
+    EXPECT_EQ(d.info.substr(0, 20), "-> Unknown, Unknown,");
+}
+
+TEST(Btl2capSignalling, CutShortFrames)
+{
+    Capture cap;
+    // the source CID of the request is missing
+    Decoded d = cap.call("btl2cap", "08 00 01 00 02 01 04 00 01 00", 1);
+    EXPECT_EQ(d.status, "malformed");
+    EXPECT_EQ(d.info, "->  [Malformed Packet]") << "no summary";
+    EXPECT_NE(d.find("btl2cap.psm"), nullptr) << "items before the cut stay";
+    EXPECT_EQ(d.find("btl2cap.scid"), nullptr);
+
+    // an option cut short
+    Decoded o = cap.call("btl2cap", signalling("04 03 08 00 40 00 00 00 01 02 a0"), 1);
+    EXPECT_EQ(o.status, "malformed");
+    EXPECT_EQ(o.find("btl2cap.option_length")->text, "Length: 2");
+    EXPECT_EQ(o.find("btl2cap.option_mtu"), nullptr);
+
+    // a command that claims more than the payload: its item is cut to the bytes present and the loop ends
+    Decoded c = cap.call("btl2cap", "08 00 01 00 08 01 0c 00 61 62 63 64", 1);
+    EXPECT_EQ(c.status, "ok");
+    EXPECT_EQ(c.info, "-> Echo Request");
+    ASSERT_EQ(c.all("btl2cap.command").size(), 1u);
+    EXPECT_EQ(c.find("btl2cap.command")->length, 8);
+
+    // a truncated basic header
+    Decoded h = cap.call("btl2cap", "08 00 01", 1);
+    EXPECT_EQ(h.status, "malformed");
+    EXPECT_NE(h.find("btl2cap.length"), nullptr);
+    EXPECT_EQ(h.find("btl2cap.cid"), nullptr);
+}
+
+// ---- channel classes and the PSM table ---------------------------------------------
+
+TEST(Btl2capChannels, ReservedChannelsShowPayloadOnly)
+{
+    for (uint16_t cid : {0x0000, 0x0003, 0x003f}) {
+        Capture cap;
+        Decoded d = cap.hci(over_acl(false, l2cap(cid, hex("01 02 03"))));
+        EXPECT_EQ(d.info, "") << "the arrow goes too, CID " << cid;
+        EXPECT_EQ(d.protocol, "L2CAP");
+        const Item* payload = d.find("btl2cap.payload");
+        ASSERT_NE(payload, nullptr) << cid;
+        EXPECT_EQ(payload->text, "Payload");
+        EXPECT_EQ(payload->offset, 19 + 4);
+        EXPECT_EQ(payload->length, 3);
+    }
+}
+
+TEST(Btl2capChannels, ConnectionlessChannel)
+{
+    Capture cap;
+    join_psm_table();
+    // Length 6 counts the PSM; two stray bytes follow the frame
+    Decoded d = cap.call("btl2cap", "06 00 02 00 01 4a 11 22 33 44 ee ff", 1);
+    EXPECT_EQ(d.info, "-> Connectionless reception channel [A]");
+    EXPECT_EQ(d.protocol, "L2CAP");
+    EXPECT_EQ(d.find("btl2cap.psm")->text, "PSM: Unknown (0x4a01)");
+    ASSERT_EQ(received.size(), 1u);
+    // the buffer from offset 6 with the reported length set to Length
+    EXPECT_EQ(received[0].bytes, hex("11 22 33 44 ee ff"));
+    EXPECT_EQ(received[0].reported, 6);
+    EXPECT_EQ(received[0].p2p_dir, 1);
+    EXPECT_EQ(d.find("btl2cap.payload"), nullptr);
+    const Item* upper = d.find("l2test_a");
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->depth, 0) << "a sibling of the L2CAP item";
+    EXPECT_EQ(upper->offset, 6);
+
+    received.clear();
+    Decoded none = cap.call("btl2cap", "06 00 02 00 01 7f 11 22 33 44", 0);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(none.info, "<- Connectionless reception channel");
+    const Item* payload = none.find("btl2cap.payload");
+    ASSERT_NE(payload, nullptr);
+    EXPECT_EQ(payload->offset, 6);
+    EXPECT_EQ(payload->length, 4);
+
+    Decoded sdp = cap.call("btl2cap", "04 00 02 00 01 00 aa bb", 1);
+    EXPECT_EQ(sdp.find("btl2cap.psm")->text, "PSM: SDP (0x0001)");
+}
+
+TEST(Btl2capChannels, ConnectionOrientedChannel)
+{
+    Capture cap;
+    join_psm_table();
+    Decoded unknown = cap.hci(over_acl(false, l2cap(0x0040, hex("01 02 03"))));
+    EXPECT_EQ(unknown.info, "-> Connection oriented channel");
+    const Item* payload = unknown.find("btl2cap.payload");
+    ASSERT_NE(payload, nullptr);
+    EXPECT_EQ(payload->offset, 23);
+    EXPECT_EQ(payload->length, 3);
+    EXPECT_TRUE(received.empty());
+
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0040)));
+    cap.hci(over_acl(false, conn_response(0x0041, 0x0040)));
+    // two stray bytes after the frame: the upper layer sees exactly Length bytes
+    Bytes frame = l2cap(0x0040, hex("01 02 03 04 05"));
+    frame.push_back(0xee);
+    frame.push_back(0xff);
+    Bytes packet = over_acl(false, frame);
+    packet[2] = 0x00; // PB 0: handed on whole, stray bytes included
+    Decoded d = cap.hci(packet);
+    EXPECT_EQ(d.info, "-> Connection oriented channel [A]");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, hex("01 02 03 04 05"));
+    EXPECT_EQ(received[0].reported, 5);
+    EXPECT_EQ(received[0].p2p_dir, 1);
+    EXPECT_EQ(d.find("btl2cap.payload"), nullptr);
+    EXPECT_EQ(d.find("l2test_a")->depth, 0);
+
+    // a PSM known to the map but without a decoder: payload
+    cap.hci(over_acl(true, conn_request(kPsmNone, 0x0050)));
+    EXPECT_EQ(resolve(cap, false, 0x0050), 0);
+}
+
+TEST(Btl2capChannels, ReassembledFrameReachesTheUpperLayer)
+{
+    Capture cap;
+    join_psm_table();
+    cap.hci(over_acl(false, conn_request(kPsmB, 0x0045)));
+    Bytes frame = l2cap(0x0045, hex("00 01 02 03 04 05 06 07 08 09 0a 0b"));
+    Bytes start{0x82, 0x01, 0x20, 6, 0};
+    start.insert(start.end(), frame.begin(), frame.begin() + 6);
+    Bytes cont{0x82, 0x01, 0x10, 10, 0};
+    cont.insert(cont.end(), frame.begin() + 6, frame.end());
+    cap.hci(start);
+    Decoded d = cap.hci(cont);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, hex("00 01 02 03 04 05 06 07 08 09 0a 0b"));
+    EXPECT_EQ(received[0].p2p_dir, 0);
+    EXPECT_EQ(d.info, "<- Connection oriented channel [B]");
+    EXPECT_EQ(d.find("l2test_b")->source, 1) << "in the reassembled data source";
+}
+
+// A plug-in of its own, loaded by the program, joins the table under PSM 0x1001.
+TEST(Btl2capChannels, SecondPluginGetsExactlyThePayload)
+{
+    std::string bin = BTD_BINARY_DIR;
+    // this program does not wait for the others to be built; the full build has them all
+    for (const std::string& f : {bin + "/btdissect", bin + "/btd-mkcap", bin + "/plugins/bluetooth.so",
+                                 bin + "/test-plugins/second_plugin.so"})
+        if (access(f.c_str(), R_OK) != 0)
+            GTEST_SKIP() << f << " is not built";
+    std::string dir = temp_dir();
+    for (const std::string& so : {bin + "/plugins/bluetooth.so", bin + "/test-plugins/second_plugin.so"})
+        ASSERT_EQ(symlink(so.c_str(), (dir + so.substr(so.rfind('/'))).c_str()), 0) << so;
+    // a Connection Request for PSM 0x1001 from CID 0x0040, then data to it with two stray bytes after the frame
+    std::string cap = make_capture("out acl 2a 20 0c 00 08 00 01 00 02 01 04 00 01 10 40 00\n"
+                                   "in acl 2a 00 0b 00 05 00 40 00 ab cd ef 01 02 ee ff\n");
+    RunResult r = run_btdissect("-T ndjson --plugin-dir '" + dir + "' -r '" + cap + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string data_frame = r.out.substr(r.out.find("\"frame\":2"));
+    EXPECT_NE(data_frame.find("\"protocol\":\"SECOND\""), std::string::npos);
+    // the payload from the first byte after the basic header, Length bytes long
+    EXPECT_NE(data_frame.find("{\"text\":\"Second Test Protocol\",\"field\":\"second\",\"value\":null,"
+                              "\"offset\":23,\"length\":5,"),
+              std::string::npos)
+        << data_frame;
+    EXPECT_NE(data_frame.find("\"text\":\"First Byte: 0xab\""), std::string::npos);
+    EXPECT_EQ(data_frame.find("btl2cap.payload"), std::string::npos);
+}
+
+// ---- the channel map -----------------------------------------------------------------
+
+TEST(Btl2capChannelMap, RequestThenResponse)
+{
+    Capture cap;
+    join_psm_table();
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0040)));
+    // the requester's CID is known as soon as the request is seen
+    EXPECT_EQ(resolve(cap, false, 0x0040), kPsmA);
+    EXPECT_EQ(resolve(cap, true, 0x0041), 0);
+    cap.hci(over_acl(false, conn_response(0x0041, 0x0040)));
+    EXPECT_EQ(resolve(cap, false, 0x0040), kPsmA);
+    EXPECT_EQ(resolve(cap, true, 0x0041), kPsmA);
+    // each side's endpoints are looked up in the other side's half only
+    EXPECT_EQ(resolve(cap, true, 0x0040), 0);
+    EXPECT_EQ(resolve(cap, false, 0x0041), 0);
+    // a refused response teaches the channel all the same
+    cap.hci(over_acl(false, conn_request(kPsmB, 0x0060)));
+    cap.hci(over_acl(true, l2cap(0x0001, command(0x03, {0x0061, 0x0060, 0x0003, 0}))));
+    EXPECT_EQ(resolve(cap, false, 0x0061), kPsmB);
+}
+
+TEST(Btl2capChannelMap, ResponseBeforeRequest)
+{
+    struct Case {
+        double response_time;
+        double request_time;
+        bool responder_learnt;
+    };
+    const Case cases[] = {
+        {1.000, 1.005, true},
+        {1.000, 1.0099, true},
+        {1.000, 1.010, false},
+        {1.000, 1.500, false},
+        {1000.005, 1000.015, false}, // exactly 10 ms, at a time where the seconds do not divide evenly
+        {1000.005, 1000.014999, true},
+        {2.000, 2.000, true},
+    };
+    for (const auto& c : cases) {
+        Capture cap;
+        join_psm_table();
+        cap.hci(over_acl(false, l2cap(0x0003, {})), 0.0); // frame times count from here
+        cap.hci(over_acl(false, conn_response(0x0041, 0x0040)), c.response_time);
+        cap.hci(over_acl(true, conn_request(kPsmA, 0x0040)), c.request_time);
+        double t = c.request_time + 0.1;
+        EXPECT_EQ(resolve(cap, false, 0x0040, t), kPsmA) << c.request_time - c.response_time;
+        EXPECT_EQ(resolve(cap, true, 0x0041, t + 0.001), c.responder_learnt ? kPsmA : 0) << c.request_time - c.response_time;
+
+        // the pending response is gone in every case: a second request learns nothing more
+        cap.hci(over_acl(true, conn_request(kPsmB, 0x0040)), t + 0.002);
+        EXPECT_EQ(resolve(cap, true, 0x0041, t + 0.003), c.responder_learnt ? kPsmA : 0);
+    }
+}
+
+TEST(Btl2capChannelMap, PendingResponseWaitsForItsRequest)
+{
+    Capture cap;
+    join_psm_table();
+    cap.hci(over_acl(false, conn_response(0x0041, 0x0040)), 0.0);
+    // a request from the same side, or for another CID, does not take it
+    cap.hci(over_acl(false, conn_request(kPsmB, 0x0040)), 0.001);
+    cap.hci(over_acl(true, conn_request(kPsmB, 0x0042)), 0.002);
+    EXPECT_EQ(resolve(cap, true, 0x0041, 0.003), 0);
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0040)), 0.004);
+    EXPECT_EQ(resolve(cap, true, 0x0041, 0.005), kPsmA);
+}
+
+// Two channels whose CIDs cross: the first is 0x0040 (outgoing side) to
+// 0x0041 (incoming side), the second 0x0041 to 0x0040.  Whichever command
+// ends the first channel, the second keeps its PSM.
+TEST(Btl2capChannelMap, DisconnectionFreesTheChannelsTwoEnds)
+{
+    struct Case {
+        const char* name;
+        bool outgoing;
+        uint8_t code;
+        uint16_t dcid, scid;
+    };
+    const Case cases[] = {
+        {"request from the incoming side", false, 0x06, 0x0040, 0x0041},
+        {"request from the outgoing side", true, 0x06, 0x0041, 0x0040},
+        {"response from the incoming side", false, 0x07, 0x0041, 0x0040},
+        {"response from the outgoing side", true, 0x07, 0x0040, 0x0041},
+    };
+    for (const auto& c : cases) {
+        Capture cap;
+        join_psm_table();
+        cap.hci(over_acl(true, conn_request(kPsmA, 0x0040)));
+        cap.hci(over_acl(false, conn_response(0x0041, 0x0040)));
+        cap.hci(over_acl(true, conn_request(kPsmB, 0x0041)));
+        cap.hci(over_acl(false, conn_response(0x0040, 0x0041)));
+        ASSERT_EQ(resolve(cap, false, 0x0040), kPsmA);
+        ASSERT_EQ(resolve(cap, true, 0x0041), kPsmA);
+        ASSERT_EQ(resolve(cap, false, 0x0041), kPsmB);
+        ASSERT_EQ(resolve(cap, true, 0x0040), kPsmB);
+
+        cap.hci(over_acl(c.outgoing, disconn(c.code, c.dcid, c.scid)));
+        EXPECT_EQ(resolve(cap, false, 0x0040), 0) << c.name;
+        EXPECT_EQ(resolve(cap, true, 0x0041), 0) << c.name;
+        EXPECT_EQ(resolve(cap, false, 0x0041), kPsmB) << c.name;
+        EXPECT_EQ(resolve(cap, true, 0x0040), kPsmB) << c.name;
+    }
+}
+
+TEST(Btl2capChannelMap, EarlierFreeSlotTakesARepeatedCid)
+{
+    Capture cap;
+    join_psm_table();
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0050))); // slot 0
+    cap.hci(over_acl(true, conn_request(kPsmB, 0x0051))); // slot 1
+    cap.hci(over_acl(true, disconn(0x06, 0x0070, 0x0050))); // frees slot 0
+    EXPECT_EQ(resolve(cap, false, 0x0050), 0);
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0051))); // into slot 0
+    EXPECT_EQ(resolve(cap, false, 0x0051), kPsmA);
+    cap.hci(over_acl(true, disconn(0x06, 0x0071, 0x0051))); // frees slot 0 only
+    EXPECT_EQ(resolve(cap, false, 0x0051), kPsmB) << "the older pair shows again";
+}
+
+TEST(Btl2capChannelMap, TwentyChannelsPerSide)
+{
+    Capture cap;
+    join_psm_table();
+    for (uint16_t cid = 0x0040; cid < 0x0040 + 20; ++cid)
+        cap.hci(over_acl(true, conn_request(kPsmA, cid)));
+    cap.hci(over_acl(true, conn_request(kPsmB, 0x0100))); // the 21st: not stored
+    EXPECT_EQ(resolve(cap, false, 0x0100), 0);
+    EXPECT_EQ(resolve(cap, false, 0x0040 + 19), kPsmA);
+    // a CID already held is updated in place, even when the half is full
+    cap.hci(over_acl(true, conn_request(kPsmB, 0x0045)));
+    EXPECT_EQ(resolve(cap, false, 0x0045), kPsmB);
+    // the other half is not affected
+    cap.hci(over_acl(false, conn_request(kPsmB, 0x0100)));
+    EXPECT_EQ(resolve(cap, true, 0x0100), kPsmB);
+    // after a disconnection there is room again
+    cap.hci(over_acl(true, disconn(0x06, 0x0200, 0x0042)));
+    cap.hci(over_acl(true, conn_request(kPsmB, 0x0101)));
+    EXPECT_EQ(resolve(cap, false, 0x0101), kPsmB);
+
+    // Twenty pending responses per side as well.
+    Capture pending;
+    join_psm_table();
+    for (uint16_t cid = 0x0040; cid < 0x0040 + 21; ++cid)
+        pending.hci(over_acl(false, conn_response(uint16_t(cid + 0x100), cid)), 0.0);
+    pending.hci(over_acl(true, conn_request(kPsmA, 0x0040 + 19)), 0.001);
+    pending.hci(over_acl(true, conn_request(kPsmA, 0x0040 + 20)), 0.001);
+    EXPECT_EQ(resolve(pending, true, 0x0140 + 19, 0.002), kPsmA);
+    EXPECT_EQ(resolve(pending, true, 0x0140 + 20, 0.003), 0) << "the 21st pending response was dropped";
+}
+
+TEST(Btl2capChannelMap, CidZeroIsNeverAChannel)
+{
+    Capture cap;
+    join_psm_table();
+    // a freed slot keeps its old PSM behind its CID 0
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0040)));
+    cap.hci(over_acl(true, disconn(0x06, 0x0041, 0x0040)));
+    // a response naming CID 0 as the requester is neither learnt nor kept pending
+    cap.hci(over_acl(false, conn_response(0x0041, 0x0000)));
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0000)));
+    EXPECT_EQ(resolve(cap, true, 0x0041), 0);
+    // a request from CID 0 takes no slot
+    for (uint16_t cid = 0x0050; cid < 0x0050 + 19; ++cid)
+        cap.hci(over_acl(true, conn_request(kPsmA, cid)));
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0000)));
+    cap.hci(over_acl(true, conn_request(kPsmB, 0x0040)));
+    EXPECT_EQ(resolve(cap, false, 0x0040), kPsmB);
+}
+
+TEST(Btl2capChannelMap, LaterPassesUseThePsmOfTheFirst)
+{
+    Capture cap;
+    join_psm_table();
+    Decoded before = cap.hci(over_acl(false, l2cap(0x0040, hex("01 02")))); // frame 1: no PSM yet
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0040)));                   // 2
+    Decoded during = cap.hci(over_acl(false, l2cap(0x0040, hex("01 02")))); // 3: PSM A
+    cap.hci(over_acl(true, disconn(0x06, 0x0041, 0x0040)));                 // 4
+    cap.hci(over_acl(true, conn_request(kPsmB, 0x0040)));                   // 5
+
+    received.clear();
+    Decoded again_before = cap.again(1);
+    Decoded again_during = cap.again(3);
+    EXPECT_EQ(again_before.tree, before.tree);
+    EXPECT_EQ(again_during.tree, during.tree);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].psm, kPsmA);
+    // later passes of the signalling changed nothing
+    cap.again(2);
+    cap.again(4);
+    EXPECT_EQ(resolve(cap, false, 0x0040), kPsmB);
+}
+
+TEST(Btl2capChannelMap, ReadingAgainGivesTheSameAssociations)
+{
+    std::vector<std::pair<Bytes, double>> capture = {
+        {over_acl(true, conn_request(kPsmA, 0x0040)), 0.0},
+        {over_acl(false, conn_response(0x0041, 0x0040)), 0.001},
+        {over_acl(false, l2cap(0x0040, hex("01"))), 0.002},
+        {over_acl(true, l2cap(0x0041, hex("02"))), 0.003},
+        {over_acl(false, conn_response(0x0051, 0x0050)), 0.004},
+        {over_acl(true, conn_request(kPsmB, 0x0050)), 0.008},
+        {over_acl(true, l2cap(0x0051, hex("03"))), 0.009},
+        {over_acl(true, disconn(0x06, 0x0041, 0x0040)), 0.010},
+        {over_acl(false, l2cap(0x0040, hex("04"))), 0.011},
+    };
+    Capture cap;
+    join_psm_table();
+    std::vector<Decoded> first;
+    for (const auto& [f, t] : capture)
+        first.push_back(cap.hci(f, t));
+    std::vector<Received> first_received = received;
+    ASSERT_EQ(first_received.size(), 3u);
+
+    cap.reread();
+    received.clear();
+    for (size_t i = 0; i < capture.size(); ++i) {
+        Decoded d = cap.hci(capture[i].first, capture[i].second);
+        EXPECT_EQ(d.tree, first[i].tree) << "frame " << i + 1;
+        EXPECT_EQ(d.info, first[i].info) << "frame " << i + 1;
+    }
+    ASSERT_EQ(received.size(), first_received.size());
+    for (size_t i = 0; i < received.size(); ++i) {
+        EXPECT_EQ(received[i].psm, first_received[i].psm);
+        EXPECT_EQ(received[i].bytes, first_received[i].bytes);
+    }
+}
+
+// Reading the capture again releases the PSM records of the previous reading.
+TEST(Btl2capMemory, ReadingAgainReleasesThePsmRecords)
+{
+    const int kFrames = 4000;
+    Capture cap;
+    join_psm_table();
+    const Bytes data = over_acl(false, l2cap(0x0040, hex("01")));
+    auto read_all = [&] {
+        for (int i = 0; i < kFrames; ++i)
+            cap.hci(data, -1, false);
+    };
+    read_all(); // the harness's own per-frame storage grows to its size here
+    cap.reread();
+    size_t before = heap_in_use();
+    read_all();
+    cap.reread();
+    size_t after = heap_in_use();
+    EXPECT_LT(after, before + size_t(kFrames) * 4) << "left over after reading again: " << (after - before);
+}
