@@ -265,6 +265,13 @@ void* p_alloc_proto_data(frame_data* fd, int proto, size_t size)
     return mem;
 }
 
+void* p_alloc_frame_memory(frame_data*, size_t size)
+{
+    void* mem = g_ctx->frame_store->alloc(size ? size : 1);
+    std::memset(mem, 0, size);
+    return mem;
+}
+
 void* p_get_proto_data(frame_data* fd, int proto)
 {
     for (btd_proto_data* p = fd->pfd; p; p = p->next)

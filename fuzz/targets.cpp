@@ -37,6 +37,13 @@ namespace {
 // (SDP's data elements are the deepest) stays far below this.
 constexpr int kMaxTreeDepth = 64;
 
+// How many items a frame may hold: a fixed allowance and a few per byte of
+// its data sources.  A loop that fails to advance through the bytes but
+// stops at a count runs past this long before it runs out of time.
+constexpr size_t kItemsPerFrame = 4096;
+constexpr size_t kItemsPerByte = 16;
+constexpr size_t kMaxItems = 1 << 24; // where the walk gives up counting
+
 // The largest frame a target builds: the readers never hand on more.
 constexpr size_t kMaxFrame = 262144;
 
@@ -267,10 +274,16 @@ private:
     const char* end_;
 };
 
-int tree_depth(const proto_node* root)
+struct TreeShape {
+    int depth = 0;
+    size_t items = 0;
+};
+
+TreeShape tree_shape(const proto_node* root)
 {
     // Iterative: the walk must not itself depend on the depth being sane.
-    int deepest = 0;
+    TreeShape shape;
+    int& deepest = shape.depth;
     std::vector<std::pair<const proto_node*, int>> todo;
     if (root)
         for (const proto_node* n = root->first_child; n; n = n->next)
@@ -279,12 +292,13 @@ int tree_depth(const proto_node* root)
         auto [n, d] = todo.back();
         todo.pop_back();
         deepest = std::max(deepest, d);
-        if (d > kMaxTreeDepth)
+        ++shape.items;
+        if (d > kMaxTreeDepth || shape.items > kMaxItems)
             break;
         for (const proto_node* c = n->first_child; c; c = c->next)
             todo.push_back({c, d + 1});
     }
-    return deepest;
+    return shape;
 }
 
 // Fields shown by the field writer: every field whose value is text or bytes
@@ -344,7 +358,14 @@ public:
 
     void frame(const FrameView& v)
     {
-        check(tree_depth(v.tree) <= kMaxTreeDepth, "the tree nests deeper than the writers allow");
+        TreeShape shape = tree_shape(v.tree);
+        check(shape.depth <= kMaxTreeDepth, "the tree nests deeper than the writers allow");
+        // Every loop that adds items moves on through the bytes, so a frame
+        // holds at most a few items for each of its bytes.
+        size_t bytes = 0;
+        for (const DataSource& src : v.sources)
+            bytes += size_t(src.tvb->length);
+        check(shape.items <= kItemsPerFrame + kItemsPerByte * bytes, "a frame holds more items than its bytes allow");
         for (int i = 0; i < count_; ++i)
             out_[i].writer->frame(v);
     }

@@ -256,4 +256,38 @@ TEST(FuzzLimits, KeptFramesCostTheirRecordAndTheirBytes)
     EXPECT_LT(grew, allowed) << "per frame: " << grew / count << " bytes";
 }
 
+// Reassembled L2CAP frames, the largest per-frame records, go with their
+// frame: a one-pass reading of thousands of them stays flat, and a kept
+// reading grows by each frame's own bytes, not by a collection buffer.
+TEST(FuzzLimits, ReassembledFramesGoWithTheirFrame)
+{
+    btd::test::Capture registers;
+    // An L2CAP frame of 4 + 996 bytes on CID 0x0040, in a start fragment of
+    // 100 bytes and a continuation of 900, as two Ethernet capture frames.
+    std::vector<uint8_t> l2cap = hex("e4 03 40 00");
+    l2cap.resize(1000, 0x5a);
+    auto acl = [&](uint8_t pb, size_t from, size_t n) {
+        std::vector<uint8_t> f = kEther + hex("02 2a") + std::vector<uint8_t>{uint8_t(pb << 4), uint8_t(n), uint8_t(n >> 8)};
+        f.insert(f.end(), l2cap.begin() + long(from), l2cap.begin() + long(from + n));
+        return f;
+    };
+    std::vector<KeptRecord> frames(2);
+    frames[0].bytes = acl(2, 0, 100);
+    frames[1].bytes = acl(1, 100, 900);
+    for (auto& k : frames)
+        k.rec = Record{k.bytes.data(), uint32_t(k.bytes.size()), uint32_t(k.bytes.size()), 0, LINKTYPE_ETHERNET, 0};
+
+    {
+        Session s(false);
+        size_t grew = growth(s, frames, 40000, 4000, DecodeMode{false, true});
+        EXPECT_LT(grew, size_t(64 * 1024)) << "a one-pass reading gained this over 18000 reassembled frames";
+    }
+    {
+        const size_t count = 4000;
+        Session s(true);
+        size_t grew = growth(s, frames, count, 0, DecodeMode{false, true});
+        EXPECT_LT(grew, count / 2 * 1000 + count * 256) << "per reassembled frame: " << grew / (count / 2);
+    }
+}
+
 } // namespace
