@@ -33,8 +33,8 @@ using namespace btd::fuzz;
 namespace {
 
 constexpr size_t kReaderHead = 16384;  // bytes of a capture file kept as a reader seed
-constexpr size_t kSequenceBytes = 12000; // most bytes of one sequence seed
-constexpr size_t kSequenceFrames = 48;
+constexpr size_t kSequenceBytes = 6000; // most bytes of one sequence seed
+constexpr size_t kSequenceFrames = 32;
 constexpr size_t kSequencesPerCapture = 24;
 
 fs::path out_dir;
@@ -241,7 +241,7 @@ std::vector<uint8_t> pcapng(uint32_t linktype, const std::vector<std::vector<uin
 }
 
 // The same handful of HCI packets (direction/type byte first) in every format.
-const char* const kPackets[] = {
+const char* const kHciPackets[] = {
     "01 03 0c 00",                                     // Reset
     "84 0e 04 01 03 0c 00",                            // Command Complete
     "01 05 04 0d 01 02 03 04 05 06 18 cc 01 00 00 00 01", // Create Connection
@@ -251,6 +251,35 @@ const char* const kPackets[] = {
     "02 2a 20 0a 00 06 00 40 00 02 00 01 00 00 00",    // an SDP PDU
     "03 2a 00 03 01 02 03",                            // SCO
 };
+
+// Connectionless L2CAP payloads (PSM first) that reach the upper decoders
+// from a single frame.
+const char* const kConnectionless[] = {
+    "01 00 02 00 01 00 08 35 03 19 11 01 00 10 00",             // SDP Service Search Request
+    "01 00 06 00 02 00 0b 35 03 19 11 01 00 40 35 03 09 00 01 00", // SDP Service Search Attribute Request
+    "03 00 03 3f 01 1c",                                         // RFCOMM SABM on DLCI 0
+    "03 00 03 ef 15 83 11 02 f0 00 00 00 00 7f 00 00 00 70",     // RFCOMM PN
+    "03 00 0b ff 03 01 ff 7e ff 03 c0 21 7e 5c",                 // RFCOMM UIH with credits and PPP flags
+    "0f 00 01 01 02 11 16 11 15",                                // BNEP Setup Connection Request
+    "0f 00 80 01 02 03 04 05 06 11 12 13 14 15 16 08 00 45 00",  // BNEP general Ethernet with an extension
+};
+
+std::vector<std::vector<uint8_t>> hci_packets()
+{
+    std::vector<std::vector<uint8_t>> v;
+    for (const char* p : kHciPackets)
+        v.push_back(h(p));
+    for (const char* p : kConnectionless) {
+        // ACL on handle 0x002a, a start fragment with the whole frame, CID 0x0002.
+        std::vector<uint8_t> payload = h(p);
+        size_t l2len = payload.size();
+        std::vector<uint8_t> pkt = {0x02, 0x2a, 0x20, uint8_t(l2len + 4), uint8_t((l2len + 4) >> 8),
+                                    uint8_t(l2len), uint8_t(l2len >> 8), 0x02, 0x00};
+        pkt.insert(pkt.end(), payload.begin(), payload.end());
+        v.push_back(pkt);
+    }
+    return v;
+}
 
 void seed_synthetic()
 {
@@ -273,8 +302,7 @@ void seed_synthetic()
         CaptureSpec spec;
         spec.linktype = k.linktype;
         int64_t t = 1700000000LL * 1000000;
-        for (const char* hex : kPackets) {
-            std::vector<uint8_t> p = h(hex);
+        for (const std::vector<uint8_t>& p : hci_packets()) {
             bool out = p[0] & 0x80;
             uint8_t type = p[0] & 0x7F;
             std::vector<uint8_t> body(p.begin() + 1, p.end());
@@ -337,8 +365,7 @@ void seed_synthetic()
             std::fprintf(stderr, "btd-fuzz-seeds: %s: %s\n", k.name, err.c_str());
     }
     std::vector<std::vector<uint8_t>> frames;
-    for (const char* hex : kPackets) {
-        std::vector<uint8_t> p = h(hex);
+    for (const std::vector<uint8_t>& p : hci_packets()) {
         std::vector<uint8_t> f = {0, 0, 0, uint8_t(p[0] & 0x80 ? 0 : 1), uint8_t(p[0] & 0x7F)};
         f.insert(f.end(), p.begin() + 1, p.end());
         frames.push_back(f);
