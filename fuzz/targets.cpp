@@ -9,6 +9,7 @@
 #include "capture/capture.h"
 #include "engine/engine.h"
 #include "engine/linktypes.h"
+#include "filter/filter.h"
 #include "output/writers.h"
 
 #include <fcntl.h>
@@ -321,6 +322,23 @@ const std::vector<std::string>& shown_fields()
     return names;
 }
 
+// A display filter that looks into every protocol's bytes and a few values:
+// the patterns are rare, so every term is evaluated on most frames.
+DisplayFilter& probing_filter()
+{
+    static DisplayFilter* f = [] {
+        auto* d = new DisplayFilter;
+        std::string expr;
+        for (const ProtocolInfo& p : protocols())
+            expr += std::string(expr.empty() ? "" : " || ") + p.filter_name + " contains de:ad:be:ef";
+        expr += " || bthci_evt.remote_name contains \"\\x1b\" || btl2cap.psm == 0x1234 || btrfcomm.dlci > 70";
+        FilterError err;
+        check(d->compile(expr, err), "the probing filter does not compile", err.message);
+        return d;
+    }();
+    return *f;
+}
+
 // Every writer at once, each into memory; finish() checks what they wrote.
 class Rendered {
 public:
@@ -591,6 +609,7 @@ int frame_target(const uint8_t* data, size_t size)
         with_tree = {std::string(r.protocol), std::string(r.info), r.status};
         Rendered out;
         out.frame(FrameView{fd->num, r.rel_time, f.rec.len, f.rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources});
+        probing_filter().matches(r);
         s.end_frame();
         out.finish();
     }
@@ -638,7 +657,8 @@ int sequence_target(const uint8_t* data, size_t size)
             first.push_back({std::string(r.protocol), std::string(r.info), r.status});
             s.end_frame();
         }
-        Rendered out;
+        // The detail tree walks every item; the frame target covers the other writers.
+        Rendered out(false);
         for (size_t i = 0; i < frames.size(); ++i) {
             frame_data* fd = s.frame(uint32_t(i + 1));
             check(fd && fd->flags.visited, "a frame of the first pass is not kept as visited");

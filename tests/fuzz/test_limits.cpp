@@ -290,4 +290,118 @@ TEST(FuzzLimits, ReassembledFramesGoWithTheirFrame)
     }
 }
 
+// ---- recursion and loops -------------------------------------------------------
+
+std::vector<uint8_t> le16(size_t v)
+{
+    return {uint8_t(v), uint8_t(v >> 8)};
+}
+
+std::vector<uint8_t> be16(size_t v)
+{
+    return {uint8_t(v >> 8), uint8_t(v)};
+}
+
+// An incoming HCI ACL packet (with its capture-header byte) holding one
+// whole L2CAP frame on `cid`.
+std::vector<uint8_t> acl_l2cap(uint16_t cid, const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> l2 = le16(payload.size()) + le16(cid) + payload;
+    return hex("02 2a 20") + le16(l2.size()) + l2;
+}
+
+// The same on the connectionless channel, which names the PSM itself.
+std::vector<uint8_t> connectionless(uint16_t psm, const std::vector<uint8_t>& payload)
+{
+    return acl_l2cap(0x0002, le16(psm) + payload);
+}
+
+std::vector<uint8_t> sdp_search_request(const std::vector<uint8_t>& pattern)
+{
+    std::vector<uint8_t> params = pattern + hex("00 10 00");
+    return hex("02 00 01") + be16(params.size()) + params;
+}
+
+int deepest(const btd::test::Decoded& d)
+{
+    int depth = 0;
+    for (const auto& it : d.items)
+        depth = std::max(depth, it.depth);
+    return depth;
+}
+
+// The writers walk the tree recursively, and the decoders that recurse stop
+// at a depth of their own: SDP's data elements nest at most 32 deep, BNEP's
+// rebuilt frames (which can carry HCI packets, and so BNEP again) 8 deep.
+TEST(FuzzLimits, RecursionIsBounded)
+{
+    btd::test::Capture c;
+    {
+        // A thousand sequences, each the only element of the one around it.
+        std::vector<uint8_t> pattern;
+        for (int level = 0; level < 1000; ++level)
+            pattern = hex("36") + be16(pattern.size()) + pattern;
+        auto d = c.hci(connectionless(0x0001, sdp_search_request(pattern)));
+        EXPECT_NE(d.text_starting("Nested deeper than 32 data elements"), nullptr) << d.tree.substr(0, 3000);
+        EXPECT_LT(deepest(d), 48);
+    }
+    {
+        // BNEP carrying an Ethernet frame of type 0xB123: an HCI packet that
+        // brings BNEP again, twenty times over.
+        std::vector<uint8_t> inner = connectionless(0x000f, hex("01 01 02 11 16 11 15"));
+        for (int level = 0; level < 20; ++level) {
+            std::vector<uint8_t> bnep = hex("00 01 02 03 04 05 06 11 12 13 14 15 16 b1 23") + inner;
+            inner = connectionless(0x000f, bnep);
+        }
+        auto d = c.hci(inner);
+        EXPECT_NE(d.text_starting("Ethernet payload not decoded: more than 8 nested BNEP packets"), nullptr);
+        EXPECT_EQ(d.status, "ok");
+        EXPECT_LT(deepest(d), 16);
+    }
+}
+
+// Every loop over a frame's contents moves on by at least the bytes of a
+// header, so a frame full of empty elements, options or extension headers
+// gives a few items per byte and ends.
+TEST(FuzzLimits, LoopsMoveOnThroughTheBytes)
+{
+    auto repeat = [](const char* unit, size_t times) {
+        std::vector<uint8_t> out, u = hex(unit);
+        for (size_t i = 0; i < times; ++i)
+            out.insert(out.end(), u.begin(), u.end());
+        return out;
+    };
+    std::vector<uint8_t> options = repeat("05 00", 2000); // configuration options of length 0
+    std::vector<uint8_t> empty_sequences = repeat("35 00", 2000);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> hci;
+        size_t min_items = 0; // items a walk over the whole frame adds
+    };
+    const Case cases[] = {
+        {"configure request with empty options",
+         acl_l2cap(0x0001, hex("04 01") + le16(4 + options.size()) + hex("40 00 00 00") + options), 2000},
+        {"echo requests of length 0", acl_l2cap(0x0001, repeat("08 01 00 00", 1000)), 1000},
+        {"sequences of empty elements",
+         connectionless(0x0001, sdp_search_request(hex("36") + be16(empty_sequences.size()) + empty_sequences)), 2000},
+        {"chained empty extension headers",
+         connectionless(0x000f, hex("80 01 02 03 04 05 06 11 12 13 14 15 16 08 00") + repeat("81 00", 2000) + hex("01 00")), 2000},
+        {"a multiplexer command type without end", connectionless(0x0003, hex("03 ef ff") + repeat("00", 4000))},
+        {"inquiry results counting 255 of few", hex("04 02 ff ff 01 02 03 04 05 06 01 00 00 0c 02 5a 34 12")},
+    };
+    btd::test::Capture c;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto d = c.hci(k.hci);
+        size_t bytes = 0;
+        for (const auto& src : d.sources)
+            bytes += src.bytes.size();
+        EXPECT_LE(d.items.size(), 4096 + 16 * bytes);
+        EXPECT_LT(deepest(d), 16);
+        if (k.min_items) {
+            EXPECT_GE(d.items.size(), k.min_items) << "the loop did not walk the frame";
+        }
+    }
+}
+
 } // namespace
