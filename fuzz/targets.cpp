@@ -302,6 +302,39 @@ TreeShape tree_shape(const proto_node* root)
     return shape;
 }
 
+// The tree and data sources of a frame as one text: every item's line, its
+// place and its depth, and every source's name and bytes.
+std::string frame_text(const FrameResult& r)
+{
+    std::string out;
+    for (const DataSource& src : r.sources) {
+        out += src.name;
+        out.push_back(':');
+        out.append(reinterpret_cast<const char*>(src.tvb->data), size_t(src.tvb->length));
+        out.push_back('\n');
+    }
+    std::vector<std::pair<const proto_node*, int>> todo;
+    if (r.tree)
+        for (const proto_node* n = r.tree->first_child; n; n = n->next)
+            todo.push_back({n, 0});
+    std::reverse(todo.begin(), todo.end());
+    while (!todo.empty()) {
+        auto [n, d] = todo.back();
+        todo.pop_back();
+        char place[64];
+        std::snprintf(place, sizeof place, "%d %d %d %d ", d, n->ds, n->start, n->length);
+        out += place;
+        render_item_bits(n, out);
+        render_item_text(n, out);
+        out.push_back('\n');
+        size_t at = todo.size();
+        for (const proto_node* c = n->first_child; c; c = c->next)
+            todo.push_back({c, d + 1});
+        std::reverse(todo.begin() + long(at), todo.end());
+    }
+    return out;
+}
+
 // Fields shown by the field writer: every field whose value is text or bytes
 // from the packet, and the columns.
 const std::vector<std::string>& shown_fields()
@@ -649,6 +682,7 @@ int sequence_target(const uint8_t* data, size_t size)
     // Two passes: columns without a tree, then each frame again, visited,
     // with a tree and no columns; the output shows the first pass's columns.
     std::vector<Columns> first;
+    std::vector<std::string> shown_again;
     {
         Session s(true);
         for (OwnedFrame& f : frames) {
@@ -665,6 +699,7 @@ int sequence_target(const uint8_t* data, size_t size)
             const Record& rec = frames[i].rec;
             FrameResult r = s.decode(fd, rec, DecodeMode{true, false});
             check(r.protocol.empty() && r.info.empty(), "a later pass wrote the columns");
+            shown_again.push_back(frame_text(r));
             out.frame(FrameView{fd->num, r.rel_time, rec.len, rec.caplen, first[i].protocol, first[i].info,
                                 first[i].status, r.tree, r.sources});
             s.end_frame();
@@ -684,6 +719,24 @@ int sequence_target(const uint8_t* data, size_t size)
             Columns c{std::string(r.protocol), std::string(r.info), r.status};
             check(c == first[i], "a one-pass reading gives other columns than the first pass of two",
                   describe(first[i], c));
+            // Decisions of the first pass are kept with the frame, so a frame
+            // shown again shows what its first pass showed.  (A first pass
+            // that ended at a bounds failure may have failed in a step that
+            // only a first pass takes, such as collecting a fragment.)
+            std::string text = frame_text(r);
+            if (r.status == Status::Ok && text != shown_again[i]) {
+                size_t at = std::mismatch(text.begin(), text.end(), shown_again[i].begin(), shown_again[i].end()).first -
+                            text.begin();
+                size_t from = text.rfind('\n', at);
+                from = from == std::string::npos ? 0 : from + 1;
+                std::string a, b;
+                append_escaped(a, text);
+                append_escaped(b, shown_again[i]);
+                std::fprintf(stderr, "frame %zu, first pass:\n%s\nshown again:\n%s\n", i + 1, a.c_str(), b.c_str());
+                fail("a frame shown again differs from its first pass",
+                     "frame " + std::to_string(i + 1) + ", first pass: " + text.substr(from, 300) + " | again: " +
+                         shown_again[i].substr(from, 300));
+            }
             out.frame(FrameView{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources});
             s.end_frame();
         }
