@@ -58,16 +58,13 @@ static handle_info handle_table[MAX_HANDLES];
 
 /*
  * A completed frame, attached to the frame that completed it: just the
- * frame's own bytes.  Every such record is also kept on a module list so
- * that the init routine can release them before the capture is read again.
+ * frame's own bytes, in per-frame memory the host owns, so that it goes
+ * with the frame's record (at once in a reading that keeps no records).
  */
 typedef struct _l2cap_frame {
-    struct _l2cap_frame *next;
     guint32 pkt_len;
     guint8 *data; /* pkt_len bytes, in the same allocation */
 } l2cap_frame;
-
-static l2cap_frame *completed_frames;
 
 static l2cap_packet *add_l2p(guint16 handle)
 {
@@ -109,23 +106,16 @@ static void l2cap_defragment_init(void)
         h.handle = 0;
         h.l2p = NULL;
     }
-    while (completed_frames) {
-        l2cap_frame *next = completed_frames->next;
-        g_free(completed_frames);
-        completed_frames = next;
-    }
 }
 
-/* Moves a completed frame into a record of its own size and releases the collection buffer. */
-static l2cap_frame *keep_completed_frame(l2cap_packet *l2p)
+/* Moves a completed frame into a record of its own size, attached to `fd`, and releases the collection buffer. */
+static l2cap_frame *keep_completed_frame(l2cap_packet *l2p, frame_data *fd)
 {
-    l2cap_frame *f = (l2cap_frame *)g_malloc(sizeof(l2cap_frame) + l2p->pkt_len);
+    l2cap_frame *f = (l2cap_frame *)p_alloc_proto_data(fd, proto_btacl, sizeof(l2cap_frame) + l2p->pkt_len);
     f->pkt_len = l2p->pkt_len;
     f->data = (guint8 *)(f + 1);
     memcpy(f->data, l2p->data, l2p->pkt_len);
     g_free(l2p);
-    f->next = completed_frames;
-    completed_frames = f;
     return f;
 }
 
@@ -206,9 +196,7 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
     if (check_col(pinfo->cinfo, COL_INFO))
         col_append_str(pinfo->cinfo, COL_INFO, " (End Fragment)");
     del_l2p(key, FALSE);
-    l2cap_frame *f = keep_completed_frame(l2p);
-    p_add_proto_data(pinfo->fd, proto_btacl, f);
-    return f;
+    return keep_completed_frame(l2p, pinfo->fd);
 }
 
 static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)

@@ -167,15 +167,11 @@ static conres_info conres_table[2][MAX_CHANNELS];
 
 /*
  * The PSM found for a frame of a connection-oriented channel on its first
- * pass.  The records are listed so that the init routine can release them
- * before the capture is read again.
+ * pass, in per-frame memory the host owns: it goes with the frame's record.
  */
 typedef struct _psm_record {
-    struct _psm_record *next;
     guint16 psm;
 } psm_record;
-
-static psm_record *psm_records;
 
 static void add_cid(int in, guint16 cid, guint16 psm)
 {
@@ -254,11 +250,6 @@ static void l2cap_map_init(void)
     for (auto &half : conres_table)
         for (conres_info &slot : half)
             slot.scid = 0;
-    while (psm_records) {
-        psm_record *next = psm_records->next;
-        g_free(psm_records);
-        psm_records = next;
-    }
 }
 
 static int side_of(packet_info *pinfo)
@@ -568,11 +559,8 @@ static guint16 channel_psm(packet_info *pinfo, guint16 cid)
         psm_record *rec = (psm_record *)p_get_proto_data(pinfo->fd, proto_btl2cap);
         return rec ? rec->psm : 0;
     }
-    psm_record *rec = (psm_record *)g_malloc(sizeof(psm_record));
+    psm_record *rec = (psm_record *)p_alloc_proto_data(pinfo->fd, proto_btl2cap, sizeof(psm_record));
     rec->psm = get_psm(1 - side_of(pinfo), cid);
-    rec->next = psm_records;
-    psm_records = rec;
-    p_add_proto_data(pinfo->fd, proto_btl2cap, rec);
     return rec->psm;
 }
 

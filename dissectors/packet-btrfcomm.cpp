@@ -172,9 +172,6 @@ static gint *ett[] = {
 /* Per DLCI: the credit flow state and the two directions' byte streams.  Owns the stream buffers. */
 static dlci_state state[MAX_DLCI];
 
-/* Every frame record of the current reading, newest first. */
-static rfcomm_packet_state *packet_records;
-
 /* ---- memory ---- */
 
 static void *my_malloc(int size)
@@ -187,15 +184,7 @@ static void *my_malloc(int size)
     return p;
 }
 
-static rfcomm_packet_state *new_packet_state(void)
-{
-    rfcomm_packet_state *rps = (rfcomm_packet_state *)my_malloc(sizeof(rfcomm_packet_state));
-    rps->next_record = packet_records;
-    packet_records = rps;
-    return rps;
-}
-
-/* Releases the stream buffers and the frame records of the previous reading and starts afresh. */
+/* Releases the stream buffers of the previous reading and starts afresh (the host releases the frame records). */
 static void rfcomm_state_init(void)
 {
     for (int dlci = 0; dlci < MAX_DLCI; dlci++) {
@@ -209,17 +198,6 @@ static void rfcomm_state_init(void)
             s.mode = 0;
             s.is_discarding = 0;
         }
-    }
-
-    while (packet_records != NULL) {
-        rfcomm_packet_state *rps = packet_records;
-        packet_records = rps->next_record;
-        while (rps->ppp_first != NULL) {
-            rfcomm_ppp_frame *f = rps->ppp_first;
-            rps->ppp_first = f->next;
-            free(f);
-        }
-        free(rps);
     }
 }
 
@@ -360,9 +338,9 @@ static void stream_buf_init(dlci_stream *s)
     s->stream_buf = (guint8 *)my_malloc(STREAM_CAPACITY);
 }
 
-static void add_ppp_frame(rfcomm_packet_state *rps, const guint8 *buf, int len)
+static void add_ppp_frame(frame_data *fd, rfcomm_packet_state *rps, const guint8 *buf, int len)
 {
-    rfcomm_ppp_frame *f = (rfcomm_ppp_frame *)my_malloc((int)sizeof(rfcomm_ppp_frame) + len);
+    rfcomm_ppp_frame *f = (rfcomm_ppp_frame *)p_alloc_frame_memory(fd, sizeof(rfcomm_ppp_frame) + (size_t)len);
     f->next = NULL;
     f->len = len;
     memcpy(f + 1, buf, (size_t)len);
@@ -379,7 +357,8 @@ static void add_ppp_frame(rfcomm_packet_state *rps, const guint8 *buf, int len)
  * flag that closes one.  A frame that outgrows the stream buffer is dropped
  * and the stream starts again at the next flag.
  */
-static void stream_buf_append(rfcomm_packet_state *rps, dlci_stream *ds, tvbuff_t *tvb, int off, int len)
+static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_stream *ds, tvbuff_t *tvb, int off,
+                              int len)
 {
     const guint8 *p = tvb_get_ptr(tvb, off, len);
 
@@ -395,7 +374,7 @@ static void stream_buf_append(rfcomm_packet_state *rps, dlci_stream *ds, tvbuff_
                 ds->current = 0;
                 ds->is_escaped = 0;
             } else if (ds->current != 0) {
-                add_ppp_frame(rps, ds->stream_buf, ds->current);
+                add_ppp_frame(fd, rps, ds->stream_buf, ds->current);
                 ds->current = 0;
                 ds->is_escaped = 0;
             }
@@ -441,10 +420,8 @@ static void dissect_ppp_frames(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tr
 static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
     rfcomm_packet_state *rps = (rfcomm_packet_state *)p_get_proto_data(pinfo->fd, proto_btrfcomm);
-    if (rps == NULL) {
-        rps = new_packet_state();
-        p_add_proto_data(pinfo->fd, proto_btrfcomm, rps);
-    }
+    if (rps == NULL)
+        rps = (rfcomm_packet_state *)p_alloc_proto_data(pinfo->fd, proto_btrfcomm, sizeof(rfcomm_packet_state));
 
     if (check_col(pinfo->cinfo, COL_PROTOCOL))
         col_set_str(pinfo->cinfo, COL_PROTOCOL, "RFCOMM");
@@ -526,7 +503,7 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
         return;
 
     if (frame_type == FRAME_TYPE_UIH && !pinfo->fd->flags.visited)
-        stream_buf_append(rps, &state[dlci].direction[cr_flag], tvb, offset, frame_len);
+        stream_buf_append(pinfo->fd, rps, &state[dlci].direction[cr_flag], tvb, offset, frame_len);
 
     if (rps->ppp_first != NULL) {
         dissect_ppp_frames(tvb, pinfo, tree, rps);
