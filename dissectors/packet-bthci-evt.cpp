@@ -252,7 +252,10 @@ static const value_string evt_hci_vers_nr[] = {
     {0, NULL},
 };
 
-/* Company identifiers of the Bluetooth SIG's assigned numbers. */
+/*
+ * Company identifiers of the Bluetooth SIG's assigned numbers, in their
+ * wording; 0xFFFF is the value for tests before an identifier is assigned.
+ */
 static const value_string evt_comp_id[] = {
     {0, "Ericsson Technology Licensing"},
     {1, "Nokia Mobile Phones"},
@@ -267,7 +270,8 @@ static const value_string evt_comp_id[] = {
     {10, "Cambridge Silicon Radio"},
     {11, "Silicon Wave"},
     {12, "Digianswer A/S"},
-    {0xFFFF, "For use in internal and interoperability tests"},
+    {0xFFFF, "For use in internal and interoperability tests before a Company ID has been assigned. "
+             "May not be used in products."},
     {0, NULL},
 };
 

@@ -162,6 +162,9 @@ static hf_register_info hf[] = {
       HFILL}},
 };
 
+/* the V.24 signals of a modem status command, in the order they are shown; each field masks its bit */
+static int *const v24_signals[] = {&hf_msc_fc, &hf_msc_rtc, &hf_msc_rtr, &hf_msc_ic, &hf_msc_dv};
+
 static gint *ett[] = {
     &ett_btrfcomm, &ett_btrfcomm_ctrl, &ett_addr, &ett_control, &ett_mcc, &ett_ctrl_pn_ci, &ett_ctrl_pn_v24,
 };
@@ -265,11 +268,8 @@ static int dissect_ctrl_msc(proto_tree *t, tvbuff_t *tvb, int off, int length)
                                          (v24 >> 1) & 1, (v24 >> 2) & 1, (v24 >> 3) & 1, (v24 >> 6) & 1,
                                          (v24 >> 7) & 1);
     proto_tree *st = proto_item_add_subtree(ti, ett_ctrl_pn_v24);
-    proto_tree_add_item(st, hf_msc_fc, tvb, off + 1, 1, FALSE);
-    proto_tree_add_item(st, hf_msc_rtc, tvb, off + 1, 1, FALSE);
-    proto_tree_add_item(st, hf_msc_rtr, tvb, off + 1, 1, FALSE);
-    proto_tree_add_item(st, hf_msc_ic, tvb, off + 1, 1, FALSE);
-    proto_tree_add_item(st, hf_msc_dv, tvb, off + 1, 1, FALSE);
+    for (int *signal : v24_signals)
+        proto_tree_add_item(st, *signal, tvb, off + 1, 1, FALSE);
 
     if (length == 3) {
         proto_tree_add_text(t, tvb, off + 2, 1, "Break bits B1-B3: 0x%x", (tvb_get_guint8(tvb, off + 2) >> 1) & 0x07);
