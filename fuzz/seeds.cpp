@@ -12,6 +12,7 @@
 // --synthetic  small captures of every format and link type, made here
 // Seeds are named by a hash of their bytes, so runs add no duplicates.
 #include "capture/capture.h"
+#include "engine/engine.h"
 #include "engine/linktypes.h"
 #include "fuzz/targets.h"
 
@@ -144,7 +145,7 @@ bool seed_hex(const std::string& path)
         int hi = -1;
         bool ok = true;
         for (char c : line) {
-            int v = std::isxdigit(static_cast<unsigned char>(c)) ? (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10) : -1;
+            int v = hex_digit(c);
             if (v < 0) {
                 if (c == ' ' || c == ':' || c == '\t' || c == '\r')
                     continue;

@@ -8,37 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
-#endif
-
 using namespace btd;
 using btd::test::hex;
 
 namespace {
-
-// Bytes the heap holds for the program right now.
-size_t live_heap_bytes()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-#endif
-}
-
-struct Output {
-    std::string text, json, fields;
-    FrameResult first; // columns and status
-};
 
 std::string write_with(const OutputOptions& o, const FrameView& v)
 {
@@ -206,14 +184,14 @@ size_t growth(Session& s, const std::vector<KeptRecord>& frames, size_t count, s
     int64_t t = 0;
     for (size_t i = 0; i < count; ++i) {
         if (i == mark)
-            at_mark = live_heap_bytes();
+            at_mark = btd::test::heap_in_use();
         Record rec = frames[i % frames.size()].rec;
         rec.ts_usec = t += 100;
         frame_data* fd = s.add_frame(rec);
         s.decode(fd, rec, mode);
         s.end_frame();
     }
-    size_t end = live_heap_bytes();
+    size_t end = btd::test::heap_in_use();
     return end > at_mark ? end - at_mark : 0;
 }
 
