@@ -300,8 +300,8 @@ void seed_synthetic()
     };
     static const uint8_t ether[14] = {0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xb1, 0x23};
     for (const Kind& k : kinds) {
-        CaptureSpec spec;
-        spec.linktype = k.linktype;
+        CaptureSpec desc;
+        desc.linktype = k.linktype;
         int64_t t = 1700000000LL * 1000000;
         for (const std::vector<uint8_t>& p : hci_packets()) {
             bool out = p[0] & 0x80;
@@ -342,7 +342,7 @@ void seed_synthetic()
             }
             }
             f.len = uint32_t(f.bytes.size());
-            spec.frames.push_back(f);
+            desc.frames.push_back(f);
         }
         if (k.linktype == LINKTYPE_BTSNOOP_MONITOR || k.linktype == LINKTYPE_BLUETOOTH_LINUX_MONITOR) {
             // A system note, a user log message and a new index.
@@ -358,11 +358,11 @@ void seed_synthetic()
                 }
                 f.len = uint32_t(f.bytes.size());
                 f.ts_usec = t += 1000;
-                spec.frames.push_back(f);
+                desc.frames.push_back(f);
             }
         }
         std::string err;
-        if (!write_capture(spec, (dir / k.name).string(), err))
+        if (!write_capture(desc, (dir / k.name).string(), err))
             std::fprintf(stderr, "btd-fuzz-seeds: %s: %s\n", k.name, err.c_str());
     }
     std::vector<std::vector<uint8_t>> frames;
