@@ -16,6 +16,7 @@
 
 #include "capture/capture.h"
 #include "capture/internal.h"
+#include "engine/engine.h"
 #include "engine/linktypes.h"
 
 #include <array>
@@ -31,17 +32,6 @@ constexpr int64_t kBaseTimeUsec = 1700000000LL * 1000000;
 constexpr int64_t kDefaultStepUsec = 1000;
 
 using Mac = std::array<uint8_t, 6>;
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Decimal or 0x-hexadecimal, at most `max`.
 std::optional<uint64_t> parse_number(const std::string& s, uint64_t max)

@@ -27,16 +27,21 @@ void list_registry(const std::string& what)
             std::printf("%s\t%s\n", p.file.c_str(), p.version.c_str());
         return;
     }
-    bool with_fields = what == "fields";
-    int n = field_count();
-    for (const auto& p : protocols())
+    auto protocol_line = [](const ProtocolInfo& p) {
         std::printf("P\t%s\t%s\t%s\n", p.name, p.short_name, p.filter_name);
-    if (!with_fields)
+    };
+    if (what == "protocols") {
+        for (const auto& p : protocols())
+            protocol_line(p);
         return;
-    for (int id = 0; id < n; ++id) {
+    }
+    // Protocols and fields together, in the order they were registered.
+    for (int id = 0, n = field_count(); id < n; ++id) {
         const header_field_info* h = field_info(id);
-        if (h->type == FT_PROTOCOL)
+        if (h->type == FT_PROTOCOL) {
+            protocol_line(*protocol_info(id));
             continue;
+        }
         const ProtocolInfo* parent = protocol_info(h->parent);
         std::printf("F\t%s\t%s\t%s\t%s\t%s\n", h->name, h->abbrev, ftype_name(h->type),
                     parent ? parent->filter_name : "", h->blurb ? h->blurb : "");

@@ -58,8 +58,8 @@ static handle_info handle_table[MAX_HANDLES];
 
 /*
  * A completed frame, attached to the frame that completed it: just the
- * frame's own bytes.  The host owns it (per-frame data) and releases it with
- * the frame's record.
+ * frame's own bytes, in per-frame memory the host owns, so that it goes
+ * with the frame's record (at once in a reading that keeps no records).
  */
 typedef struct _l2cap_frame {
     guint32 pkt_len;
@@ -108,13 +108,10 @@ static void l2cap_defragment_init(void)
     }
 }
 
-/*
- * Moves a completed frame into a record of its own size, attached to the
- * frame, and releases the collection buffer.
- */
-static l2cap_frame *keep_completed_frame(packet_info *pinfo, l2cap_packet *l2p)
+/* Moves a completed frame into a record of its own size, attached to `fd`, and releases the collection buffer. */
+static l2cap_frame *keep_completed_frame(l2cap_packet *l2p, frame_data *fd)
 {
-    l2cap_frame *f = (l2cap_frame *)p_alloc_proto_data(pinfo->fd, proto_btacl, sizeof(l2cap_frame) + l2p->pkt_len);
+    l2cap_frame *f = (l2cap_frame *)p_alloc_proto_data(fd, proto_btacl, sizeof(l2cap_frame) + l2p->pkt_len);
     f->pkt_len = l2p->pkt_len;
     f->data = (guint8 *)(f + 1);
     memcpy(f->data, l2p->data, l2p->pkt_len);
@@ -199,7 +196,7 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
     if (check_col(pinfo->cinfo, COL_INFO))
         col_append_str(pinfo->cinfo, COL_INFO, " (End Fragment)");
     del_l2p(key, FALSE);
-    return keep_completed_frame(pinfo, l2p);
+    return keep_completed_frame(l2p, pinfo->fd);
 }
 
 static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)

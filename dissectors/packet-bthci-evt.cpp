@@ -168,52 +168,8 @@ static const value_string evt_code_vals[] = {
     {0, NULL},
 };
 
-/* The HCI error codes, worded as the command decoder words them. */
-static const value_string evt_status_vals[] = {
-    {0x00, "Command Succeeded"},
-    {0x01, "Unknown HCI Command"},
-    {0x02, "No Connection"},
-    {0x03, "Hardware Failure"},
-    {0x04, "Page Timeout"},
-    {0x05, "Authentication Failure"},
-    {0x06, "Key Missing"},
-    {0x07, "Memory Full"},
-    {0x08, "Connection Timeout"},
-    {0x09, "Max Number Of Connections"},
-    {0x0A, "Max Number Of SCO Connections To A Device"},
-    {0x0B, "ACL connection already exists"},
-    {0x0C, "Command Disallowed"},
-    {0x0D, "Host Rejected due to limited resources"},
-    {0x0E, "Host Rejected due to security reasons"},
-    {0x0F, "Host Rejected due to remote device is only a personal device"},
-    {0x10, "Host Timeout"},
-    {0x11, "Unsupported Feature or Parameter Value"},
-    {0x12, "Invalid HCI Command Parameters"},
-    {0x13, "Other End Terminated Connection: User Ended Connection"},
-    {0x14, "Other End Terminated Connection: Low Resources"},
-    {0x15, "Other End Terminated Connection: About to Power Off"},
-    {0x16, "Connection Terminated by Local Host"},
-    {0x17, "Repeated Attempts"},
-    {0x18, "Pairing Not Allowed"},
-    {0x19, "Unknown LMP PDU"},
-    {0x1A, "Unsupported Remote Feature"},
-    {0x1B, "SCO Offset Rejected"},
-    {0x1C, "SCO Interval Rejected"},
-    {0x1D, "SCO Air Mode Rejected"},
-    {0x1E, "Invalid LMP Parameters"},
-    {0x1F, "Unspecified Error"},
-    {0x20, "Unsupported LMP Parameter Value"},
-    {0x21, "Role Change Not Allowed"},
-    {0x22, "LMP Response Timeout"},
-    {0x23, "LMP Error Transaction Collision"},
-    {0x24, "LMP PDU Not Allowed"},
-    {0x25, "Encryption Mode Not Acceptable"},
-    {0x26, "Unit Key Used"},
-    {0x27, "QoS is Not Supported"},
-    {0x28, "Instant Passed"},
-    {0x29, "Pairing with Unit Key Not Supported"},
-    {0, NULL},
-};
+/* The HCI error codes: the command decoder's table, row for row. */
+static constexpr const value_string *evt_status_vals = cmd_status_vals;
 
 static const value_string evt_link_types[] = {
     {0, "SCO connection (Voice Channels)"},
@@ -252,7 +208,10 @@ static const value_string evt_hci_vers_nr[] = {
     {0, NULL},
 };
 
-/* Company identifiers of the Bluetooth SIG's assigned numbers. */
+/*
+ * Company identifiers of the Bluetooth SIG's assigned numbers, in their
+ * wording; 0xFFFF is the value for tests before an identifier is assigned.
+ */
 static const value_string evt_comp_id[] = {
     {0, "Ericsson Technology Licensing"},
     {1, "Nokia Mobile Phones"},
@@ -267,7 +226,8 @@ static const value_string evt_comp_id[] = {
     {10, "Cambridge Silicon Radio"},
     {11, "Silicon Wave"},
     {12, "Digianswer A/S"},
-    {0xFFFF, "For use in internal and interoperability tests"},
+    {0xFFFF, "For use in internal and interoperability tests before a Company ID has been assigned. "
+             "May not be used in products."},
     {0, NULL},
 };
 

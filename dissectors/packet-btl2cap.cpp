@@ -167,8 +167,7 @@ static conres_info conres_table[2][MAX_CHANNELS];
 
 /*
  * The PSM found for a frame of a connection-oriented channel on its first
- * pass.  The host owns the records (per-frame data) and releases them with
- * the frames' records.
+ * pass, in per-frame memory the host owns: it goes with the frame's record.
  */
 typedef struct _psm_record {
     guint16 psm;

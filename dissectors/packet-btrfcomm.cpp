@@ -162,6 +162,9 @@ static hf_register_info hf[] = {
       HFILL}},
 };
 
+/* the V.24 signals of a modem status command, in the order they are shown; each field masks its bit */
+static int *const v24_signals[] = {&hf_msc_fc, &hf_msc_rtc, &hf_msc_rtr, &hf_msc_ic, &hf_msc_dv};
+
 static gint *ett[] = {
     &ett_btrfcomm, &ett_btrfcomm_ctrl, &ett_addr, &ett_control, &ett_mcc, &ett_ctrl_pn_ci, &ett_ctrl_pn_v24,
 };
@@ -181,19 +184,7 @@ static void *my_malloc(int size)
     return p;
 }
 
-/*
- * The record of a frame and the PPP frames it completes are per-frame data
- * that the host owns and releases with the frame's record.  The PPP frame
- * blocks are attached under hf_len, an id of this unit that names no
- * protocol, so that the frame's record stays the one found under
- * proto_btrfcomm.
- */
-static rfcomm_packet_state *new_packet_state(packet_info *pinfo)
-{
-    return (rfcomm_packet_state *)p_alloc_proto_data(pinfo->fd, proto_btrfcomm, sizeof(rfcomm_packet_state));
-}
-
-/* Releases the stream buffers of the previous reading and starts afresh. */
+/* Releases the stream buffers of the previous reading and starts afresh (the host releases the frame records). */
 static void rfcomm_state_init(void)
 {
     for (int dlci = 0; dlci < MAX_DLCI; dlci++) {
@@ -277,11 +268,8 @@ static int dissect_ctrl_msc(proto_tree *t, tvbuff_t *tvb, int off, int length)
                                          (v24 >> 1) & 1, (v24 >> 2) & 1, (v24 >> 3) & 1, (v24 >> 6) & 1,
                                          (v24 >> 7) & 1);
     proto_tree *st = proto_item_add_subtree(ti, ett_ctrl_pn_v24);
-    proto_tree_add_item(st, hf_msc_fc, tvb, off + 1, 1, FALSE);
-    proto_tree_add_item(st, hf_msc_rtc, tvb, off + 1, 1, FALSE);
-    proto_tree_add_item(st, hf_msc_rtr, tvb, off + 1, 1, FALSE);
-    proto_tree_add_item(st, hf_msc_ic, tvb, off + 1, 1, FALSE);
-    proto_tree_add_item(st, hf_msc_dv, tvb, off + 1, 1, FALSE);
+    for (int *signal : v24_signals)
+        proto_tree_add_item(st, *signal, tvb, off + 1, 1, FALSE);
 
     if (length == 3) {
         proto_tree_add_text(t, tvb, off + 2, 1, "Break bits B1-B3: 0x%x", (tvb_get_guint8(tvb, off + 2) >> 1) & 0x07);
@@ -350,9 +338,9 @@ static void stream_buf_init(dlci_stream *s)
     s->stream_buf = (guint8 *)my_malloc(STREAM_CAPACITY);
 }
 
-static void add_ppp_frame(packet_info *pinfo, rfcomm_packet_state *rps, const guint8 *buf, int len)
+static void add_ppp_frame(frame_data *fd, rfcomm_packet_state *rps, const guint8 *buf, int len)
 {
-    rfcomm_ppp_frame *f = (rfcomm_ppp_frame *)p_alloc_proto_data(pinfo->fd, hf_len, sizeof(rfcomm_ppp_frame) + (size_t)len);
+    rfcomm_ppp_frame *f = (rfcomm_ppp_frame *)p_alloc_frame_memory(fd, sizeof(rfcomm_ppp_frame) + (size_t)len);
     f->next = NULL;
     f->len = len;
     memcpy(f + 1, buf, (size_t)len);
@@ -369,7 +357,7 @@ static void add_ppp_frame(packet_info *pinfo, rfcomm_packet_state *rps, const gu
  * flag that closes one.  A frame that outgrows the stream buffer is dropped
  * and the stream starts again at the next flag.
  */
-static void stream_buf_append(packet_info *pinfo, rfcomm_packet_state *rps, dlci_stream *ds, tvbuff_t *tvb, int off,
+static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_stream *ds, tvbuff_t *tvb, int off,
                               int len)
 {
     const guint8 *p = tvb_get_ptr(tvb, off, len);
@@ -386,7 +374,7 @@ static void stream_buf_append(packet_info *pinfo, rfcomm_packet_state *rps, dlci
                 ds->current = 0;
                 ds->is_escaped = 0;
             } else if (ds->current != 0) {
-                add_ppp_frame(pinfo, rps, ds->stream_buf, ds->current);
+                add_ppp_frame(fd, rps, ds->stream_buf, ds->current);
                 ds->current = 0;
                 ds->is_escaped = 0;
             }
@@ -432,9 +420,8 @@ static void dissect_ppp_frames(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tr
 static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
     rfcomm_packet_state *rps = (rfcomm_packet_state *)p_get_proto_data(pinfo->fd, proto_btrfcomm);
-    if (rps == NULL) {
-        rps = new_packet_state(pinfo);
-    }
+    if (rps == NULL)
+        rps = (rfcomm_packet_state *)p_alloc_proto_data(pinfo->fd, proto_btrfcomm, sizeof(rfcomm_packet_state));
 
     if (check_col(pinfo->cinfo, COL_PROTOCOL))
         col_set_str(pinfo->cinfo, COL_PROTOCOL, "RFCOMM");
@@ -516,7 +503,7 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
         return;
 
     if (frame_type == FRAME_TYPE_UIH && !pinfo->fd->flags.visited)
-        stream_buf_append(pinfo, rps, &state[dlci].direction[cr_flag], tvb, offset, frame_len);
+        stream_buf_append(pinfo->fd, rps, &state[dlci].direction[cr_flag], tvb, offset, frame_len);
 
     if (rps->ppp_first != NULL) {
         dissect_ppp_frames(tvb, pinfo, tree, rps);

@@ -28,7 +28,8 @@ typedef struct _rfcomm_ppp_frame {
     int len;                        /* bytes following the record */
 } rfcomm_ppp_frame;
 
-/* What the first pass over one RFCOMM frame found; kept with the frame. */
+/* What the first pass over one RFCOMM frame found; kept with the frame, in
+   per-frame memory the host owns, as are its PPP frames. */
 typedef struct _rfcomm_packet_state {
     int do_credit_fc;            /* the frame carries a credits byte */
     rfcomm_ppp_frame *ppp_first; /* PPP frames completed by the frame's payload, in order */

@@ -649,6 +649,20 @@ static int dissect_sdp_service_search_attribute_response(proto_tree *t, tvbuff_t
 
 /* ---- the PDU ---- */
 
+typedef int (*pdu_decoder_t)(proto_tree *t, tvbuff_t *tvb, int off);
+
+/* Parameter decoders by PDU ID. */
+static const pdu_decoder_t pdu_decoders[] = {
+    NULL,
+    dissect_sdp_error_response,
+    dissect_sdp_service_search_request,
+    dissect_sdp_service_search_response,
+    dissect_sdp_service_attribute_request,
+    dissect_sdp_service_attribute_response,
+    dissect_sdp_service_search_attribute_request,
+    dissect_sdp_service_search_attribute_response,
+};
+
 static void dissect_btsdp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
     if (check_col(pinfo->cinfo, COL_PROTOCOL))
@@ -672,31 +686,9 @@ static void dissect_btsdp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 
     proto_item_append_text(ti, ": %s (0x%x)", val_to_str(pdu, vs_pduid, "Unknown"), pdu);
 
-    switch (pdu) {
-    case 0x1:
-        dissect_sdp_error_response(st, tvb, 5);
-        break;
-    case 0x2:
-        dissect_sdp_service_search_request(st, tvb, 5);
-        break;
-    case 0x3:
-        dissect_sdp_service_search_response(st, tvb, 5);
-        break;
-    case 0x4:
-        dissect_sdp_service_attribute_request(st, tvb, 5);
-        break;
-    case 0x5:
-        dissect_sdp_service_attribute_response(st, tvb, 5);
-        break;
-    case 0x6:
-        dissect_sdp_service_search_attribute_request(st, tvb, 5);
-        break;
-    case 0x7:
-        dissect_sdp_service_search_attribute_response(st, tvb, 5);
-        break;
-    default:
-        break;
-    }
+    /* The parameters follow the 5-byte header; other PDU IDs have none shown. */
+    if (pdu < array_length(pdu_decoders) && pdu_decoders[pdu])
+        pdu_decoders[pdu](st, tvb, 5);
 }
 
 /* ---- registration and hand-off ---- */

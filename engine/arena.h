@@ -10,11 +10,31 @@
 #include <new>
 #include <vector>
 
+// Under AddressSanitizer the arena shows the sanitizer what it hands out:
+// memory not given out, the gap after every allocation and everything after
+// a reset are poisoned, so that a read past a buffer the engine made, or of
+// a finished frame's buffers, is reported as it would be for the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define BTD_ARENA_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BTD_ARENA_POISON 1
+#endif
+#endif
+#ifdef BTD_ARENA_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace btd {
 
 class Arena {
 public:
     static constexpr size_t kBlock = 64 * 1024;
+#ifdef BTD_ARENA_POISON
+    static constexpr size_t kGap = 16; // poisoned bytes after every allocation
+#else
+    static constexpr size_t kGap = 0;
+#endif
 
     Arena() = default;
     Arena(const Arena&) = delete;
@@ -22,16 +42,16 @@ public:
     ~Arena()
     {
         for (auto& b : blocks_)
-            std::free(b.mem);
+            release(b);
     }
 
     void* alloc(size_t n, size_t align = alignof(std::max_align_t))
     {
         // The current block's free room is [ptr_, end_).
         uintptr_t p = (reinterpret_cast<uintptr_t>(ptr_) + align - 1) & ~uintptr_t(align - 1);
-        if (p + n <= reinterpret_cast<uintptr_t>(end_) && ptr_) {
-            ptr_ = reinterpret_cast<char*>(p + n);
-            return reinterpret_cast<char*>(p);
+        if (ptr_ && p + n + kGap <= reinterpret_cast<uintptr_t>(end_)) {
+            ptr_ = reinterpret_cast<char*>(p + n + kGap);
+            return expose(reinterpret_cast<char*>(p), n);
         }
         return slow_alloc(n, align);
     }
@@ -41,13 +61,23 @@ public:
     void set_block_size(size_t n) { block_ = n; }
 
     // The free room of the current block, for text formatted in place:
-    // write up to `avail` bytes at the pointer, then take() what was used.
+    // write up to `avail` bytes at the pointer, then take() what was used
+    // (take(0) when nothing was kept).
     char* room(size_t& avail)
     {
-        avail = ptr_ ? size_t(end_ - ptr_) : 0;
-        return ptr_;
+        size_t left = ptr_ ? size_t(end_ - ptr_) : 0;
+        avail = left > kGap ? left - kGap : 0;
+        room_ = avail;
+        return avail ? static_cast<char*>(expose(ptr_, avail)) : nullptr;
     }
-    void take(size_t n) { ptr_ += n; }
+    void take(size_t n)
+    {
+        if (!room_)
+            return;
+        hide(ptr_ + n, room_ - n);
+        ptr_ += n + kGap;
+        room_ = 0;
+    }
 
     template <class T> T* make()
     {
@@ -66,12 +96,15 @@ public:
     {
         // Keep the first block; give back the ones a large frame needed.
         for (size_t i = 1; i < blocks_.size(); ++i)
-            std::free(blocks_[i].mem);
+            release(blocks_[i]);
         if (blocks_.size() > 1)
             blocks_.resize(1);
+        if (!blocks_.empty())
+            hide(blocks_[0].mem, blocks_[0].size);
         cur_ = 0;
         ptr_ = blocks_.empty() ? nullptr : blocks_[0].mem;
         end_ = blocks_.empty() ? nullptr : blocks_[0].mem + blocks_[0].size;
+        room_ = 0;
     }
 
 private:
@@ -83,7 +116,7 @@ private:
     void* slow_alloc(size_t n, size_t align)
     {
         // Move to the next block (making one big enough if needed).
-        size_t want = n + align;
+        size_t want = n + align + kGap;
         if (!blocks_.empty() && cur_ + 1 < blocks_.size() && blocks_[cur_ + 1].size >= want) {
             ++cur_;
         } else {
@@ -91,14 +124,41 @@ private:
             char* mem = static_cast<char*>(std::malloc(size));
             if (!mem)
                 throw std::bad_alloc();
+            hide(mem, size);
             blocks_.push_back({mem, size});
             cur_ = blocks_.size() - 1;
         }
         Block& b = blocks_[cur_];
         uintptr_t p = (reinterpret_cast<uintptr_t>(b.mem) + align - 1) & ~uintptr_t(align - 1);
-        ptr_ = reinterpret_cast<char*>(p + n);
+        ptr_ = reinterpret_cast<char*>(p + n + kGap);
         end_ = b.mem + b.size;
-        return reinterpret_cast<char*>(p);
+        return expose(reinterpret_cast<char*>(p), n);
+    }
+
+    static void* expose(char* p, size_t n)
+    {
+#ifdef BTD_ARENA_POISON
+        ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+        (void)n;
+#endif
+        return p;
+    }
+    static void hide(char* p, size_t n)
+    {
+#ifdef BTD_ARENA_POISON
+        ASAN_POISON_MEMORY_REGION(p, n);
+#else
+        (void)p;
+        (void)n;
+#endif
+    }
+    static void release(Block& b)
+    {
+#ifdef BTD_ARENA_POISON
+        ASAN_UNPOISON_MEMORY_REGION(b.mem, b.size);
+#endif
+        std::free(b.mem);
     }
 
     std::vector<Block> blocks_;
@@ -106,6 +166,7 @@ private:
     size_t cur_ = 0;
     char* ptr_ = nullptr;
     char* end_ = nullptr;
+    size_t room_ = 0; // bytes exposed by room(), until take()
 };
 
 } // namespace btd

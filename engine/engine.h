@@ -177,4 +177,13 @@ void append_escaped(std::string& out, std::string_view s);
 // A value-table text (Latin-1) as UTF-8.
 void append_latin1(std::string& out, const char* s);
 
+// The value of one hexadecimal digit, or -1.
+constexpr int hex_digit(char c)
+{
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+}
+
 } // namespace btd

@@ -16,6 +16,9 @@ btd_frame_context* g_ctx = nullptr;
 namespace {
 const guint8 kNoAddress[6] = {0, 0, 0, 0, 0, 0};
 
+// The longest frame, captured or on the wire, that decoding takes (1 GiB).
+constexpr uint32_t kMaxFrameLength = 1u << 30;
+
 // Per-frame data entries come from one pool and go back to it when their
 // frame record is dropped.
 std::deque<btd_proto_data>& pfd_storage()
@@ -252,15 +255,21 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
 
     proto_node* root = mode.tree ? c.arena.make<proto_node>() : nullptr;
 
+    // Buffers count bytes in a gint.  A capture may claim any 32-bit wire
+    // length; beyond kMaxFrameLength it is held at that limit, which leaves
+    // room for the offsets and the byte or two of header that decoders and
+    // the link layer add to a length without overflowing.
+    uint32_t caplen = rec.caplen < kMaxFrameLength ? rec.caplen : kMaxFrameLength;
+    uint32_t len = rec.len < kMaxFrameLength ? rec.len : kMaxFrameLength;
     tvbuff_t* tvb = c.arena.make<tvbuff_t>();
     tvb->data = rec.data;
     if (s.slots.size() > 1) {
         // The result outlives the reader's buffer: decode a copy.
-        slot.bytes.assign(rec.data, rec.data + rec.caplen);
+        slot.bytes.assign(rec.data, rec.data + caplen);
         tvb->data = slot.bytes.data();
     }
-    tvb->length = gint(rec.caplen);
-    tvb->reported_length = gint(rec.len < rec.caplen ? rec.caplen : rec.len);
+    tvb->length = gint(caplen);
+    tvb->reported_length = gint(len < caplen ? caplen : len);
     tvb->ds_index = -1;
     add_new_data_source(&pinfo, tvb, "Frame");
 
@@ -320,6 +329,13 @@ void* p_alloc_proto_data(frame_data* fd, int proto, size_t size)
     void* mem = g_ctx->frame_store->alloc(size ? size : 1);
     std::memset(mem, 0, size);
     p_add_proto_data(fd, proto, mem);
+    return mem;
+}
+
+void* p_alloc_frame_memory(frame_data*, size_t size)
+{
+    void* mem = g_ctx->frame_store->alloc(size ? size : 1);
+    std::memset(mem, 0, size);
     return mem;
 }
 

@@ -28,6 +28,7 @@ char* arena_vformat(Arena& a, const char* fmt, va_list ap, size_t& len)
     int n = btd::vformat(at, avail, fmt, ap);
     if (n < 0) {
         va_end(ap2);
+        a.take(0);
         len = 0;
         return a.strdup("", 0);
     }
@@ -38,6 +39,7 @@ char* arena_vformat(Arena& a, const char* fmt, va_list ap, size_t& len)
         len = strnlen(at, size_t(n));
         return at;
     }
+    a.take(0);
     char* out = static_cast<char*>(a.alloc(size_t(n) + 1, 1));
     btd::vformat(out, size_t(n) + 1, fmt, ap2);
     va_end(ap2);

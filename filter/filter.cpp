@@ -113,17 +113,6 @@ bool parse_integer(std::string_view w, int64_t& out)
     return true;
 }
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "01:02:0a" always; "01020a" too when `contiguous`.
 bool parse_byte_string(std::string_view w, bool contiguous, std::string& out)
 {

@@ -2,6 +2,8 @@
 // words (field names, numbers, byte strings, keywords).
 #include "filter/lexer.h"
 
+#include "engine/engine.h"
+
 #include <cctype>
 
 namespace btd::filter_detail {
@@ -21,17 +23,6 @@ bool keyword(std::string_view w, const char* k)
         if (i >= w.size() || std::tolower(static_cast<unsigned char>(w[i])) != k[i])
             return false;
     return i == w.size();
-}
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 struct Lexer {

@@ -94,6 +94,12 @@ void *p_get_proto_data(frame_data *fd, int proto);
  * frame for a later pass.  Valid only during the current reading.
  */
 void *p_alloc_proto_data(frame_data *fd, int proto, size_t size);
+/*
+ * `size` zeroed bytes owned by the host for as long as p_alloc_proto_data's,
+ * attached under no protocol: the parts of a per-frame record that are
+ * learnt while the frame is decoded (the record itself points to them).
+ */
+void *p_alloc_frame_memory(frame_data *fd, size_t size);
 
 void add_new_data_source(packet_info *pinfo, tvbuff_t *tvb, const char *name);
 

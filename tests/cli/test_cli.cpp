@@ -285,6 +285,9 @@ TEST(CliOutput, JsonAndNdjsonAreValid)
     ASSERT_EQ(l.size(), 3u);
     for (const auto& line : l)
         EXPECT_TRUE(valid_json(line)) << line;
+    RunResult example = run_btdissect("-T json -x -r '" + kExample + "'");
+    EXPECT_EQ(example.status, 0) << example.err;
+    EXPECT_TRUE(valid_json(example.out));
     RunResult empty = run_btdissect("-T json -c 1 -r '" + make_capture("# nothing\n") + "'");
     EXPECT_TRUE(valid_json(empty.out)) << empty.out;
 }

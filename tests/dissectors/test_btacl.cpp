@@ -2,13 +2,15 @@
 // reassembly of fragmented ones per connection handle and direction.
 #include "tests/support/harness.h"
 
+#include "engine/engine.h"
+
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,11 @@ Bytes acl(bool outgoing, uint16_t handle, int pb, const Bytes& data, int length 
     if (length < 0)
         length = int(data.size());
     uint16_t word = uint16_t(handle | (pb << 12));
-    Bytes v{uint8_t(outgoing ? 0x82 : 0x02), uint8_t(word), uint8_t(word >> 8), uint8_t(length), uint8_t(length >> 8)};
-    v.insert(v.end(), data.begin(), data.end());
+    const uint8_t header[5] = {uint8_t(outgoing ? 0x82 : 0x02), uint8_t(word), uint8_t(word >> 8), uint8_t(length),
+                               uint8_t(length >> 8)};
+    Bytes v(sizeof header + data.size());
+    std::copy(header, header + sizeof header, v.begin());
+    std::copy(data.begin(), data.end(), v.begin() + sizeof header);
     return v;
 }
 
@@ -62,18 +67,25 @@ const Source* reassembled(const Decoded& d)
     return nullptr;
 }
 
-// Bytes the process holds on the heap.
-size_t heap_in_use()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-#endif
-}
-
 } // namespace
+
+TEST(BtaclRegistration, ProtocolFieldsAndValueTables)
+{
+    Capture cap;
+    const btd::ProtocolInfo* found = btd::test::protocol_named("btacl");
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name, "Bluetooth ACL Packet");
+    EXPECT_STREQ(found->short_name, "ACL");
+    const std::vector<std::string> want = {
+        "Connection Handle|btacl.chandle|FT_UINT16|HEX|0x0FFF|Connection Handle|",
+        "PB Flag|btacl.pb_flag|FT_UINT16|DEC|0x3000|Packet Boundary Flag|1 \"Continuing Fragment\" 2 \"Start Fragment\" ",
+        "BC Flag|btacl.bc_flag|FT_UINT16|DEC|0xC000|Broadcast Flag|0 \"Point-To-Point\" 1 \"Active Broadcast\" "
+        "2 \"Piconet Broadcast\" ",
+        "Data Total Length|btacl.length|FT_UINT16|DEC|0x0000|Data Total Length|",
+        "Data|btacl.data|FT_NONE|NONE|0x0000|Data|",
+    };
+    EXPECT_EQ(field_rows("btacl"), want);
+}
 
 TEST(BtaclHeader, FieldsOfTheHeaderWord)
 {
@@ -176,6 +188,7 @@ TEST(BtaclReassembly, StartAndTwoContinuations)
     const Item* l2 = d[2].find("btl2cap");
     ASSERT_NE(l2, nullptr);
     EXPECT_EQ(l2->source, 1);
+    EXPECT_EQ(l2->depth, 0) << "a sibling of the ACL item";
     EXPECT_EQ(l2->offset, 0);
     EXPECT_EQ(l2->length, 24);
     EXPECT_EQ(d[2].find("btl2cap.length")->text, "Length: 20");
@@ -249,24 +262,29 @@ TEST(BtaclReassembly, Diagnostics)
         const char* name;
         std::vector<Bytes> frames;
         const char* err;
+        const char* last_info; // the info column of the last frame
     };
     const Case cases[] = {
-        {"L2CAP length 0 in a 6-byte start", {acl(false, 1, 2, hex("00 00 40 00 aa bb"))}, "Packet too long!\n"},
+        {"L2CAP length 0 in a 6-byte start", {acl(false, 1, 2, hex("00 00 40 00 aa bb"))}, "Packet too long!\n",
+         "->  (Start Fragment)"},
         {"a continuation that overflows the expected length",
          {acl(false, 1, 2, slice(frame, 0, 10)), acl(false, 1, 1, slice(frame, 10, 10)), acl(false, 1, 1, hex("01 02 03 04 05"))},
-         "Packet too long!\n"},
+         "Packet too long!\n", "-> "},
         {"a one-byte start whose frame turns out shorter than the bytes received",
          {acl(false, 1, 2, hex("02")), acl(false, 1, 1, hex("00 40 00 a0 a1 ff ff ff ff"))},
-         "Packet too long!\n"},
+         "Packet too long!\n", "-> "},
         {"a continuation without a start", {acl(false, 1, 1, slice(frame, 10, 10))},
-         "Cont. fragment without start detected!\n"},
+         "Cont. fragment without start detected!\n", "-> "},
         {"a new start while a frame is in progress",
          {acl(false, 1, 2, slice(frame, 0, 10)), acl(false, 1, 1, slice(frame, 10, 4)), acl(false, 1, 2, slice(frame, 0, 10))},
-         "Incomplete L2CAP packet detected: packet no. 3\n"},
+         "Incomplete L2CAP packet detected: packet no. 3\n", "->  (Start Fragment)"},
     };
     for (const auto& c : cases) {
         Capture cap;
-        EXPECT_EQ(stderr_of(cap, c.frames), c.err) << c.name;
+        std::vector<Decoded> d;
+        EXPECT_EQ(stderr_of(cap, c.frames, &d), c.err) << c.name;
+        EXPECT_EQ(d.back().info, c.last_info) << c.name;
+        EXPECT_EQ(d.back().find("btl2cap"), nullptr) << c.name;
     }
 }
 
@@ -307,8 +325,13 @@ TEST(BtaclReassembly, TwentyFramesInProgressAtMost)
     EXPECT_EQ(stderr_of(cap, starts), "");
 
     // The 21st is dropped, and so is its continuation.
-    std::string err = stderr_of(cap, {acl(false, 21, 2, slice(frames[20], 0, 4)), acl(false, 21, 1, slice(frames[20], 4, 10))});
+    std::vector<Decoded> dropped;
+    std::string err = stderr_of(cap, {acl(false, 21, 2, slice(frames[20], 0, 4)), acl(false, 21, 1, slice(frames[20], 4, 10))},
+                                &dropped);
     EXPECT_EQ(err, "no more handles!\nCont. fragment without start detected!\n");
+    EXPECT_EQ(dropped[0].info, "->  (Start Fragment)");
+    EXPECT_EQ(dropped[1].info, "-> ");
+    EXPECT_EQ(dropped[1].find("btl2cap"), nullptr);
 
     // The twenty complete, and a completed frame frees its entry for a new one.
     std::vector<Decoded> done;
@@ -373,6 +396,27 @@ TEST(BtaclReassembly, DirectionsOfOneHandleAreSeparate)
     EXPECT_EQ(d[3].info, "<- Connection oriented channel");
     ASSERT_NE(reassembled(d[4]), nullptr);
     EXPECT_EQ(reassembled(d[4])->bytes, in_frame);
+}
+
+// The key is the 12-bit handle and the direction; the broadcast flag bits
+// (bit 15 among them) are not part of it.
+TEST(BtaclReassembly, BroadcastFlagIsNotPartOfTheKey)
+{
+    Capture cap;
+    const Bytes in_frame = l2cap_frame(12, 0x10);
+    const Bytes out_frame = l2cap_frame(9, 0x80);
+    std::vector<Decoded> d;
+    std::string err = stderr_of(cap,
+                                {acl(true, 0x2a, 2, slice(out_frame, 0, 5)),
+                                 acl(false, 0x2a | 0x8000, 2, slice(in_frame, 0, 6)), // BC 2: bit 15 set
+                                 acl(false, 0x2a | 0x4000, 1, slice(in_frame, 6, 10)), // BC 1
+                                 acl(true, 0x2a | 0xc000, 1, slice(out_frame, 5, 8))},
+                                &d);
+    EXPECT_EQ(err, "");
+    ASSERT_NE(reassembled(d[2]), nullptr);
+    EXPECT_EQ(reassembled(d[2])->bytes, in_frame);
+    ASSERT_NE(reassembled(d[3]), nullptr);
+    EXPECT_EQ(reassembled(d[3])->bytes, out_frame);
 }
 
 TEST(BtaclReassembly, ShortFragmentKeepsWhatTheEntryHad)

@@ -688,27 +688,45 @@ TEST(BthciCmdLayout, EventMaskBits)
 
 std::vector<const header_field_info*> command_fields()
 {
-    Capture c; // registers the plug-in
-    int proto = -1;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, "bthci_cmd") == 0)
-            proto = p.id;
-    std::vector<const header_field_info*> fields;
-    for (int id = 0; id < btd::field_count(); id++) {
-        const header_field_info* f = btd::field_info(id);
-        if (f && f->type != FT_PROTOCOL && f->parent == proto)
-            fields.push_back(f);
+    return btd::test::fields_of("bthci_cmd");
+}
+
+// The shared tables: a dropped, doubled or mistyped opcode shows as a wrong
+// count in its group or a break in the ascending order; the status codes run
+// 0x00 to 0x29 without a gap.
+TEST(BthciCmdRegistration, SharedTablesHaveEveryRow)
+{
+    std::map<unsigned, int> opcodes_per_group;
+    unsigned previous = 0;
+    int rows = 0;
+    for (const value_string* row = cmd_opcode_vals; row->strptr; row++, rows++) {
+        SCOPED_TRACE(row->strptr);
+        if (rows > 0) {
+            EXPECT_GT(row->value, previous);
+        }
+        EXPECT_NE(row->strptr[0], '\0');
+        previous = row->value;
+        opcodes_per_group[row->value >> 10]++;
     }
-    return fields;
+    EXPECT_EQ(rows, 96);
+    std::map<unsigned, int> want = {{0, 1}, {1, 22}, {2, 10}, {3, 51}, {4, 5}, {5, 4}, {6, 3}};
+    EXPECT_EQ(opcodes_per_group, want);
+
+    unsigned code = 0;
+    for (const value_string* row = cmd_status_vals; row->strptr; row++, code++)
+        EXPECT_EQ(row->value, code) << row->strptr;
+    EXPECT_EQ(code, 0x2Au);
+
+    rows = 0;
+    for (const value_string* row = ogf_vals; row->strptr; row++, rows++)
+        EXPECT_EQ(row->value, unsigned(rows + 1)) << row->strptr;
+    EXPECT_EQ(rows, 6);
 }
 
 TEST(BthciCmdRegistration, ProtocolNames)
 {
     Capture c;
-    const btd::ProtocolInfo* found = nullptr;
-    for (const btd::ProtocolInfo& p : btd::protocols())
-        if (std::strcmp(p.filter_name, "bthci_cmd") == 0)
-            found = &p;
+    const btd::ProtocolInfo* found = btd::test::protocol_named("bthci_cmd");
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->name, "Bluetooth HCI Command");
     EXPECT_STREQ(found->short_name, "HCI_CMD");

@@ -474,6 +474,8 @@ TEST(BthciEvtValues, StatusTextsMatchTheCommandStatusTable)
     EXPECT_EQ(rows, 42);
 }
 
+// The Bluetooth SIG's company identifiers 0 to 12 and the test value 0xFFFF,
+// each in the wording of the assigned numbers.
 TEST(BthciEvtValues, CompanyIdentifiers)
 {
     static const struct {
@@ -481,12 +483,26 @@ TEST(BthciEvtValues, CompanyIdentifiers)
         const char *text;
     } cases[] = {
         {"00 00", "Manufacturer Name: Ericsson Technology Licensing (0x0000)"},
+        {"01 00", "Manufacturer Name: Nokia Mobile Phones (0x0001)"},
+        {"02 00", "Manufacturer Name: Intel Corp. (0x0002)"},
+        {"03 00", "Manufacturer Name: IBM Corp. (0x0003)"},
+        {"04 00", "Manufacturer Name: Toshiba Corp. (0x0004)"},
+        {"05 00", "Manufacturer Name: 3Com (0x0005)"},
+        {"06 00", "Manufacturer Name: Microsoft (0x0006)"},
+        {"07 00", "Manufacturer Name: Lucent (0x0007)"},
+        {"08 00", "Manufacturer Name: Motorola (0x0008)"},
+        {"09 00", "Manufacturer Name: Infineon Technologies AG (0x0009)"},
+        {"0a 00", "Manufacturer Name: Cambridge Silicon Radio (0x000a)"},
+        {"0b 00", "Manufacturer Name: Silicon Wave (0x000b)"},
         {"0c 00", "Manufacturer Name: Digianswer A/S (0x000c)"},
-        {"ff ff", "Manufacturer Name: For use in internal and interoperability tests (0xffff)"},
+        {"ff ff", "Manufacturer Name: For use in internal and interoperability tests before a Company ID has been "
+                  "assigned. May not be used in products. (0xffff)"},
         {"0d 00", "Manufacturer Name: Unknown (0x000d)"},
+        {"fe ff", "Manufacturer Name: Unknown (0xfffe)"},
     };
     Capture c;
     for (const auto &k : cases) {
+        SCOPED_TRACE(k.bytes);
         auto d = c.hci(event(std::string("0c 08 00 01 00 01 ") + k.bytes + " 00 00"));
         EXPECT_EQ(d.find("bthci_evt.comp_id")->text, k.text);
     }
@@ -827,7 +843,8 @@ TEST(BthciEvtCommandComplete, ReturnParameterTexts)
          {{"bthci_evt.hci_vers_nr", "HCI Version: Bluetooth HCI Specification 1.1 (0x01)"},
           {"bthci_evt.hci_vers_nr", "HCI Revision: 0x1234"},
           {"bthci_evt.lmp_vers_nr", "LMP Version: Bluetooth LMP 1.0 (0x00)"},
-          {"bthci_evt.comp_id", "Manufacturer Name: For use in internal and interoperability tests (0xffff)"},
+          {"bthci_evt.comp_id", "Manufacturer Name: For use in internal and interoperability tests before a "
+                                "Company ID has been assigned. May not be used in products. (0xffff)"},
           {"bthci_evt.lmp_sub_vers_nr", "LMP Subversion: 0x5678"}}},
         {0x1005, "00 9b 02 40 0a 00 08 00",
          {{"bthci_evt.max_data_length_acl", "Host ACL Data Packet Length (bytes): 667"},
@@ -1152,18 +1169,12 @@ static const struct {
 TEST(BthciEvtRegistration, ProtocolFieldsAndSubtrees)
 {
     Capture c; // loads the plug-in
-    const btd::ProtocolInfo *proto = nullptr;
-    for (const auto &p : btd::protocols())
-        if (std::string(p.filter_name) == "bthci_evt")
-            proto = &p;
+    const btd::ProtocolInfo* proto = btd::test::protocol_named("bthci_evt");
     ASSERT_NE(proto, nullptr);
     EXPECT_STREQ(proto->name, "Bluetooth HCI Event");
     EXPECT_STREQ(proto->short_name, "HCI_EVT");
 
-    std::vector<const header_field_info *> fields;
-    for (int id = 0; id < btd::field_count(); id++)
-        if (const header_field_info *h = btd::field_info(id); h && h->parent == proto->id)
-            fields.push_back(h);
+    std::vector<const header_field_info *> fields = btd::test::fields_of("bthci_evt");
     ASSERT_EQ(fields.size(), std::size(registered_fields));
 
     std::map<std::string, const void *> tables = {{"cmd_opcode_vals", cmd_opcode_vals}, {"ogf_vals", ogf_vals}};

@@ -3,16 +3,17 @@
 // connection signalling, and the hand-off through "btl2cap.psm".
 #include "tests/support/harness.h"
 
+#include "engine/engine.h"
 #include "host/packet.h"
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -159,17 +160,77 @@ uint16_t resolve(Capture& cap, bool outgoing, uint16_t cid, double time = -1)
     return received.back().psm;
 }
 
-size_t heap_in_use()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-#endif
-}
-
 } // namespace
+
+// ---- registration ------------------------------------------------------------------
+
+TEST(Btl2capRegistration, ProtocolFieldsAndValueTables)
+{
+    Capture cap;
+    const btd::ProtocolInfo* found = btd::test::protocol_named("btl2cap");
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name, "Bluetooth L2CAP Packet");
+    EXPECT_STREQ(found->short_name, "L2CAP");
+    EXPECT_NE(find_dissector_table("btl2cap.psm"), nullptr);
+
+    const std::vector<std::string> want = {
+        "Length|btl2cap.length|FT_UINT16|DEC|0x0000|L2CAP Payload Length|",
+        "CID|btl2cap.cid|FT_UINT16|HEX|0x0000|L2CAP Channel Identifier|",
+        "Payload|btl2cap.payload|FT_NONE|NONE|0x0000|L2CAP Payload|",
+        "Command|btl2cap.command|FT_NONE|NONE|0x0000|L2CAP Command|",
+        "Command Code|btl2cap.cmd_code|FT_UINT8|HEX|0x0000|L2CAP Command Code|1 \"Command Reject\" "
+        "2 \"Connection Request\" 3 \"Connection Response\" 4 \"Configure Request\" 5 \"Configure Response\" "
+        "6 \"Disconnect Request\" 7 \"Disconnect Response\" 8 \"Echo Request\" 9 \"Echo Response\" "
+        "10 \"Information Request\" 11 \"Information Response\" ",
+        "Command Identifier|btl2cap.cmd_ident|FT_UINT8|HEX|0x0000|L2CAP Command Identifier|",
+        "Command Length|btl2cap.cmd_length|FT_UINT16|DEC|0x0000|L2CAP Command Length|",
+        "Command Data|btl2cap.cmd_data|FT_NONE|NONE|0x0000|L2CAP Command Data|",
+        "PSM|btl2cap.psm|FT_UINT16|HEX|0x0000|Protocol/Service Multiplexor|1 \"SDP\" 3 \"RFCOMM\" 5 \"TCS-BIN\" "
+        "7 \"TCS-BIN-CORDLESS\" 15 \"BNEP\" 17 \"HID_CONTROL\" 19 \"HID_INTERRUPT\" 21 \"UPnP\" 23 \"AVCTP\" "
+        "25 \"AVDTP\" 29 \"UDI_C-Plane\" ",
+        "Source CID|btl2cap.scid|FT_UINT16|HEX|0x0000|Source Channel Identifier|",
+        "Destination CID|btl2cap.dcid|FT_UINT16|HEX|0x0000|Destination Channel Identifier|",
+        "Result|btl2cap.result|FT_UINT16|HEX|0x0000|Result|0 \"Connection successful\" 1 \"Connection pending\" "
+        "2 \"Connection Refused - PSM not supported\" 3 \"Connection refused - security block\" "
+        "4 \"Connection refused - no resources available\" ",
+        "Status|btl2cap.status|FT_UINT16|HEX|0x0000|Status|0 \"No further information available\" "
+        "1 \"Authentication panding\" 2 \"Authorization pending\" ",
+        "Reason|btl2cap.rej_reason|FT_UINT16|HEX|0x0000|Reason|0 \"Command not understood\" "
+        "1 \"Signaling MTU exceeded\" 2 \"Invalid CID in request\" ",
+        "Maximum Signalling MTU|btl2cap.sig_mtu|FT_UINT16|DEC|0x0000|Maximum Signalling MTU|",
+        "Remote Entity MTU|btl2cap.info_mtu|FT_UINT16|DEC|0x0000|Remote entitiys acceptable connectionless MTU|",
+        "Information Type|btl2cap.info_type|FT_UINT16|HEX|0x0000|Type of implementation-specific information|"
+        "1 \"Connectionless MTU\" ",
+        "Result|btl2cap.info_result|FT_UINT16|HEX|0x0000|Information about the success of the request|"
+        "0 \"Success\" 1 \"Not Supported\" ",
+        "Continuation Flag|btl2cap.continuation|FT_BOOLEAN|1|0x0001|Continuation Flag|",
+        "Result|btl2cap.conf_result|FT_UINT16|HEX|0x0000|Configuration Result|0 \"Success\" "
+        "1 \"Failure - unacceptable parameters\" 2 \"Failure - reject (no reason provided)\" "
+        "3 \"Failure - unknown options\" ",
+        "Type|btl2cap.option_type|FT_UINT8|HEX|0x0000|Type of option|1 \"Maximum Transmission Unit\" "
+        "2 \"Flush Timeout\" 3 \"Quality of Service\" ",
+        "Length|btl2cap.option_length|FT_UINT8|DEC|0x0000|Number of octets in option payload |",
+        "MTU|btl2cap.option_mtu|FT_UINT16|DEC|0x0000|Maximum Transmission Unit|",
+        "Flush Timeout (ms)|btl2cap.option_flushto|FT_UINT16|DEC|0x0000|Flush Timeout in milliseconds|",
+        "Flags|btl2cap.option_flags|FT_UINT8|HEX|0x0000|Flags - must be set to 0 (Reserved for future use)|",
+        "Service Type|btl2cap.option_servicetype|FT_UINT8|HEX|0x0000|Level of service required|0 \"No traffic\" "
+        "1 \"Best effort (Default)\" 2 \"Guaranteed\" ",
+        "Token Rate (bytes/s)|btl2cap.option_tokenrate|FT_UINT32|DEC|0x0000|"
+        "Rate at which traffic credits are granted (bytes/s)|",
+        "Token Bucket Size (bytes)|btl2cap.option_tokenbsize|FT_UINT32|DEC|0x0000|Size of the token bucket (bytes)|",
+        "Peak Bandwidth (bytes/s)|btl2cap.option_peakbandwidth|FT_UINT32|DEC|0x0000|"
+        "Limit how fast packets may be sent (bytes/s)|",
+        "Latency (microseconds)|btl2cap.option_latency|FT_UINT32|DEC|0x0000|Maximal acceptable dealy (microseconds)|",
+        "Delay Variation (microseconds)|btl2cap.option_dealyvar|FT_UINT32|DEC|0x0000|"
+        "Difference between maximum and minimum delay (microseconds)|",
+        "Configuration Parameter Option|btl2cap.conf_param_option|FT_NONE|NONE|0x0000|"
+        "Configuration Parameter Option|",
+    };
+    std::vector<std::string> got = field_rows("btl2cap");
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(got[i], want[i]) << "row " << i + 1;
+}
 
 // ---- header and signalling ------------------------------------------------------
 
@@ -421,6 +482,36 @@ TEST(Btl2capSignalling, SeveralCommandsInOneFrame)
     EXPECT_EQ(empty.find("btl2cap.command"), nullptr);
 }
 
+// An option whose data runs past the option area still shows its data, and
+// ends the options: the next command is decoded from its own position.
+TEST(Btl2capSignalling, OptionsEndWithTheirArea)
+{
+    struct Case {
+        const char* commands;
+        const char* summary;
+        const char* option_field;
+        const char* option_text;
+    };
+    const Case cases[] = {
+        {"04 03 06 00 40 00 00 00 01 02  08 09 00 00", "Configure Request, Echo Request", "btl2cap.option_mtu",
+         "MTU: 2312"},
+        {"05 04 08 00 41 00 00 00 00 00 02 02  08 09 00 00", "Configure Response, Echo Request",
+         "btl2cap.option_flushto", "Flush Timeout (ms): 2312"},
+    };
+    for (const auto& c : cases) {
+        Capture cap;
+        Decoded d = cap.call("btl2cap", signalling(c.commands), 1);
+        EXPECT_EQ(d.status, "ok") << c.commands;
+        EXPECT_EQ(d.info, std::string("-> ") + c.summary) << c.commands;
+        EXPECT_EQ(d.all("btl2cap.conf_param_option").size(), 1u) << c.commands;
+        ASSERT_NE(d.find(c.option_field), nullptr) << c.commands;
+        EXPECT_EQ(d.find(c.option_field)->text, c.option_text) << c.commands;
+        ASSERT_EQ(d.all("btl2cap.command").size(), 2u) << c.commands;
+        // the Echo Request: the last four bytes of the payload, after the 4-byte basic header
+        EXPECT_EQ(d.all("btl2cap.command")[1]->offset, int(hex(c.commands).size())) << c.commands;
+    }
+}
+
 TEST(Btl2capSignalling, SummaryStopsAtTheNamesThatFit)
 {
     struct Case {
@@ -544,6 +635,12 @@ TEST(Btl2capChannels, ConnectionlessChannel)
 
     Decoded sdp = cap.call("btl2cap", "04 00 02 00 01 00 aa bb", 1);
     EXPECT_EQ(sdp.find("btl2cap.psm")->text, "PSM: SDP (0x0001)");
+    // the module's own SDP decoder takes PSM 1, from the byte after the PSM
+    const Item* sdp_item = sdp.find("btsdp");
+    ASSERT_NE(sdp_item, nullptr);
+    EXPECT_EQ(sdp_item->depth, 0);
+    EXPECT_EQ(sdp_item->offset, 6);
+    EXPECT_EQ(sdp.find("btl2cap.payload"), nullptr);
 }
 
 TEST(Btl2capChannels, ConnectionOrientedChannel)
@@ -578,6 +675,15 @@ TEST(Btl2capChannels, ConnectionOrientedChannel)
     // a PSM known to the map but without a decoder: payload
     cap.hci(over_acl(true, conn_request(kPsmNone, 0x0050)));
     EXPECT_EQ(resolve(cap, false, 0x0050), 0);
+
+    // PSM 3: the module's own RFCOMM decoder takes the payload from offset 4
+    cap.hci(over_acl(true, conn_request(0x0003, 0x0060)));
+    Decoded rfcomm = cap.hci(over_acl(false, l2cap(0x0060, hex("03 3f 01 1c"))));
+    const Item* rfcomm_item = rfcomm.find("btrfcomm");
+    ASSERT_NE(rfcomm_item, nullptr);
+    EXPECT_EQ(rfcomm_item->depth, 0);
+    EXPECT_EQ(rfcomm_item->offset, 19 + 4);
+    EXPECT_EQ(rfcomm.find("btl2cap.payload"), nullptr);
 }
 
 TEST(Btl2capChannels, ReassembledFrameReachesTheUpperLayer)
@@ -774,6 +880,16 @@ TEST(Btl2capChannelMap, TwentyChannelsPerSide)
     pending.hci(over_acl(true, conn_request(kPsmA, 0x0040 + 20)), 0.001);
     EXPECT_EQ(resolve(pending, true, 0x0140 + 19, 0.002), kPsmA);
     EXPECT_EQ(resolve(pending, true, 0x0140 + 20, 0.003), 0) << "the 21st pending response was dropped";
+
+    // A request that finds its half full is not stored, so its pending response teaches nothing either.
+    Capture full;
+    join_psm_table();
+    full.hci(over_acl(false, conn_response(0x0190, 0x0090)), 0.0);
+    for (uint16_t cid = 0x0040; cid < 0x0040 + 20; ++cid)
+        full.hci(over_acl(true, conn_request(kPsmA, cid)), 0.001);
+    full.hci(over_acl(true, conn_request(kPsmB, 0x0090)), 0.002);
+    EXPECT_EQ(resolve(full, false, 0x0090, 0.003), 0);
+    EXPECT_EQ(resolve(full, true, 0x0190, 0.004), 0);
 }
 
 TEST(Btl2capChannelMap, CidZeroIsNeverAChannel)

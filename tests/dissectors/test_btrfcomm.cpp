@@ -40,11 +40,12 @@ Bytes rfcomm(int dlci, int cr, uint8_t control, const Bytes& info, int credits =
 
 Bytes uih(int dlci, int cr, std::string_view info) { return rfcomm(dlci, cr, UIH, hex(info)); }
 
-// A PN command (cr 1) or response (cr 0) on DLCI 0 negotiating `dlci` with convergence layer `cl` (0..15).
-Bytes pn(int dlci, int cr, int cl)
+// A PN command (cr 1) or response (cr 0) on DLCI 0 negotiating `dlci` with convergence layer `cl` (0..15)
+// and frame type bits `i14`.  The frame's address carries `addr_cr`, by default the command's C/R bit.
+Bytes pn(int dlci, int cr, int cl, int addr_cr = -1, int i14 = 0)
 {
-    Bytes info{uint8_t(0x80 | (cr << 1) | 1), 0x11, uint8_t(dlci), uint8_t(cl << 4), 0x07, 0x0A, 0x7F, 0x00, 0x03, 0x07};
-    return rfcomm(0, cr, UIH, info);
+    Bytes info{uint8_t(0x80 | (cr << 1) | 1), 0x11, uint8_t(dlci), uint8_t((cl << 4) | i14), 0x07, 0x0A, 0x7F, 0x00, 0x03, 0x07};
+    return rfcomm(0, addr_cr < 0 ? cr : addr_cr, UIH, info);
 }
 
 // The texts of the RFCOMM protocol item's subtree, in order.
@@ -231,6 +232,8 @@ TEST(BtrfcommCredits, ShownOnlyAfterACompletePnExchange)
 {
     struct Pn {
         int dlci, cr, cl;
+        int addr_cr = -1; // the frame address's C/R bit when it differs from the command's
+        int i14 = 0;
     };
     struct Case {
         const char* name;
@@ -249,12 +252,19 @@ TEST(BtrfcommCredits, ShownOnlyAfterACompletePnExchange)
         {"unchanged by a wrong CL afterwards", {{2, 1, 15}, {2, 0, 14}, {2, 0, 15}, {2, 1, 14}}, true},
         {"CL 0 between the two halves", {{2, 1, 15}, {2, 0, 0}, {2, 0, 14}}, false},
         {"renegotiated after CL 0", {{2, 1, 15}, {2, 0, 14}, {2, 1, 0}, {2, 1, 15}, {2, 0, 14}}, true},
+        // the command's own C/R bit decides, not the one of the frame's address
+        {"responder's roles in the address", {{2, 1, 15, 0}, {2, 0, 14, 1}}, true},
+        {"address C/R bits as command and response", {{2, 0, 15, 1}, {2, 1, 14, 0}}, false},
+        // only the low six bits of the first value byte name the DLCI, only the high half of the second the CL
+        {"DLCI byte with its two upper bits set", {{0xC2, 1, 15}, {0x82, 0, 14}}, true},
+        {"frame type bits beside the CL bits", {{2, 1, 15, -1, 1}, {2, 0, 14, -1, 0xF}}, true},
+        {"frame type bits beside CL 0", {{2, 1, 15}, {2, 0, 14}, {2, 1, 0, -1, 1}}, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         Capture c;
         for (const auto& p : k.exchange)
-            c.call("btrfcomm", pn(p.dlci, p.cr, p.cl));
+            c.call("btrfcomm", pn(p.dlci, p.cr, p.cl, p.addr_cr, p.i14));
         Decoded d = c.call("btrfcomm", kUihPf);
         EXPECT_EQ(d.status, "ok");
         EXPECT_EQ(has_credits(d), k.credits);
@@ -263,6 +273,7 @@ TEST(BtrfcommCredits, ShownOnlyAfterACompletePnExchange)
         ASSERT_NE(top_level(d, "data"), nullptr);
         EXPECT_EQ(top_level(d, "data")->length, 2);
         if (k.credits) {
+            ASSERT_TRUE(has_credits(d));
             EXPECT_EQ(d.find("btrfcomm.credits")->text, "Credits: 7");
             EXPECT_EQ(d.find("btrfcomm.credits")->offset, 3);
             EXPECT_EQ(fcs->offset, 6);
@@ -473,6 +484,8 @@ TEST(BtrfcommMcc, CommandsWithoutDecodedValues)
         {"93 03 0b", "Remote Port Negotiation Command (RPN)", 0x24, 1, 1},
         {"53 05 0b 01", "Remote Line Status Command (RLS)", 0x14, 1, 2},
         {"ff 03 00", "Unknown", 0x3f, 1, 1},
+        // type 0 is named like any unlisted type, but adds nothing to the summary
+        {"03 01", "Unknown", 0x00, 1, 0},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -480,7 +493,9 @@ TEST(BtrfcommMcc, CommandsWithoutDecodedValues)
         Bytes info = hex(k.info);
         Decoded d = c.call("btrfcomm", rfcomm(0, 1, UIH, info));
         EXPECT_EQ(d.status, "ok");
-        EXPECT_EQ(d.info, std::string("-> UIH, DLCI = 0, ") + k.name);
+        std::string summary = k.type != 0 ? std::string("UIH, DLCI = 0, ") + k.name : "UIH, DLCI = 0";
+        EXPECT_EQ(d.info, "-> " + summary);
+        EXPECT_EQ(d.find("btrfcomm")->text, "Bluetooth RFCOMM Packet: " + summary);
         const Item* cmd = d.text_starting("Multiplexer Control Command");
         ASSERT_NE(cmd, nullptr);
         EXPECT_EQ(cmd->text, std::string("Multiplexer Control Command: ") + k.name);
@@ -496,6 +511,32 @@ TEST(BtrfcommMcc, CommandsWithoutDecodedValues)
         // command bytes never go to "data"
         EXPECT_EQ(top_level(d, "data"), nullptr);
     }
+}
+
+TEST(BtrfcommMcc, FirstCommandOfAnyFrameOnTheControlChannel)
+{
+    Capture c;
+    // two MSCs in one information field: the first is shown, the second not at all
+    Decoded d = c.call("btrfcomm", "03 ef 11 e3 05 0b 8d e3 05 13 02 aa");
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(d.info, "-> UIH, DLCI = 0, Modem Status Command (MSC)");
+    EXPECT_EQ(d.all("btrfcomm.msc.dv").size(), 1u);
+    EXPECT_NE(d.with_text("DLCI: 0x2"), nullptr);
+    EXPECT_EQ(d.with_text("DLCI: 0x4"), nullptr);
+    EXPECT_EQ(d.text_starting("Multiplexer Control Command")->length, 4);
+    EXPECT_EQ(d.find("btrfcomm.fcs")->offset, 11);
+    EXPECT_EQ(top_level(d, "data"), nullptr);
+
+    // whatever the frame type, information on DLCI 0 is a command and is never handed on
+    d = c.call("btrfcomm", rfcomm(0, 0, DM, hex("e1 05 0b 8d")));
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(d.info, "-> DM, DLCI = 0, Modem Status Command (MSC)");
+    EXPECT_NE(d.with_text("V.24 Signals: FC = 0, RTC = 1, RTR = 1, IC = 0, DV = 1"), nullptr);
+    EXPECT_EQ(top_level(d, "data"), nullptr);
+    // a PN in a SABM still counts for the credit state
+    c.call("btrfcomm", rfcomm(0, 1, 0x3F, hex("83 11 02 f0 07 0a 7f 00 03 07")));
+    c.call("btrfcomm", pn(2, 0, 14));
+    EXPECT_TRUE(has_credits(c.call("btrfcomm", kUihPf)));
 }
 
 TEST(BtrfcommMcc, ExtendedTypeAndLengthFields)

@@ -1,9 +1,35 @@
 // SCO data packets: connection handle, data total length and the data.
 #include "tests/support/harness.h"
 
+#include "engine/engine.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 using namespace btd::test;
+
+namespace {
+
+} // namespace
+
+TEST(BtscoRegistration, ProtocolAndFields)
+{
+    Capture cap;
+    const btd::ProtocolInfo* found = btd::test::protocol_named("btsco");
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name, "Bluetooth SCO Packet");
+    EXPECT_STREQ(found->short_name, "SCO");
+    const std::vector<std::string> want = {
+        "Connection Handle|btsco.chandle|FT_UINT16|HEX|0x0FFF|Connection Handle|",
+        "Data Total Length|btsco.length|FT_UINT8|DEC|0x0000|Data Total Length|",
+        "Data|btsco.data|FT_NONE|NONE|0x0000|Data|",
+    };
+    EXPECT_EQ(field_rows("btsco"), want);
+}
 
 TEST(BtscoPacket, HeaderAndData)
 {

@@ -271,6 +271,16 @@ std::vector<PduCase> pdu_cases()
          "  LANAccessUsingPPP(0x1102) @11+3\n"
          "MaximumServiceRecordCount: 1 @14+2\n"
          "ContinuationState @16+1\n"},
+        {"service search request, pattern holding any element type", "02 00 01 00 0A 35 05 19 11 01 08 07 00 10 00",
+         "SDP_ServiceSearchRequest", "Bluetooth SDP: SDP_ServiceSearchRequest (0x2)",
+         "PDU: SDP_ServiceSearchRequest (0x02) <btsdp.pdu> @0+1\n"
+         "TransactionID: 0x0001 <btsdp.tid> @1+2\n"
+         "ParameterLength: 10 <btsdp.len> @3+2\n"
+         "ServiceSearchPattern @5+7\n"
+         "  SerialPort(0x1101) @7+3\n"
+         "  unsigned int 7 @10+2\n"
+         "MaximumServiceRecordCount: 16 @12+2\n"
+         "ContinuationState @14+1\n"},
         {"service search response", "03 00 01 00 0D 00 05 00 02 00 01 00 00 00 01 00 01 00",
          "SDP_ServiceSearchResponse", "Bluetooth SDP: SDP_ServiceSearchResponse (0x3)",
          "PDU: SDP_ServiceSearchResponse (0x03) <btsdp.pdu> @0+1\n"
@@ -355,6 +365,19 @@ std::vector<PduCase> pdu_cases()
          "    Attribute Value @20+2\n"
          "      false @20+2\n"
          "ContinuationState @22+1\n"},
+        {"service attribute response, parameter length and byte count bounding nothing",
+         "05 00 01 00 00 00 00 35 05 09 00 01 28 01 00", "SDP_ServiceAttributeResponse",
+         "Bluetooth SDP: SDP_ServiceAttributeResponse (0x5)",
+         "PDU: SDP_ServiceAttributeResponse (0x05) <btsdp.pdu> @0+1\n"
+         "TransactionID: 0x0001 <btsdp.tid> @1+2\n"
+         "ParameterLength: 0 <btsdp.len> @3+2\n"
+         "AttributeListByteCount: 0 @5+2\n"
+         "AttributeList @7+7\n"
+         "  Service Attribute: id = ServiceClassIDList (0x1), value = true @9+5\n"
+         "    Attribute ID: ServiceClassIDList (0x1) @9+3\n"
+         "    Attribute Value @12+2\n"
+         "      true @12+2\n"
+         "ContinuationState @14+1\n"},
         {"service search attribute request", "06 00 01 00 0F 35 03 19 01 00 00 20 35 05 0A 00 00 FF FF 00",
          "SDP_ServiceSearchAttributeRequest", "Bluetooth SDP: SDP_ServiceSearchAttributeRequest (0x6)",
          "PDU: SDP_ServiceSearchAttributeRequest (0x06) <btsdp.pdu> @0+1\n"
@@ -434,14 +457,20 @@ TEST(BtsdpPdu, DirectionArrowAndNoTree)
 
 TEST(BtsdpPdu, ShorterThanItsHeader)
 {
-    for (const char* bytes : {"02", "02 00 01", "02 00 01 00"}) {
-        SCOPED_TRACE(bytes);
-        Capture cap;
-        Decoded d = cap.call("btsdp", bytes);
-        EXPECT_EQ(d.status, "malformed");
-        EXPECT_EQ(d.protocol, "SDP");
-        EXPECT_EQ(d.info.find("SDP_"), std::string::npos) << d.info;
-        EXPECT_NE(d.find("btsdp"), nullptr);
+    // The whole header is read before the info column is written, with a
+    // tree or without one.
+    for (bool tree : {true, false}) {
+        for (const char* bytes : {"02", "02 00 01", "02 00 01 00"}) {
+            SCOPED_TRACE(std::string(bytes) + (tree ? ", with a tree" : ", without a tree"));
+            Capture cap;
+            Decoded d = cap.call("btsdp", bytes, 1, tree);
+            EXPECT_EQ(d.status, "malformed");
+            EXPECT_EQ(d.protocol, "SDP");
+            EXPECT_EQ(d.info.find("SDP_"), std::string::npos) << d.info;
+            if (tree) {
+                EXPECT_NE(d.find("btsdp"), nullptr);
+            }
+        }
     }
 }
 

@@ -406,3 +406,16 @@ TEST(HostLifecycle, HostOwnedPerFrameDataLastsTheReading)
     for (uint32_t n = 1; n <= 5; ++n)
         EXPECT_EQ(c.again(n).find("hosttest.u32")->number, n * 10);
 }
+
+TEST(HostDissectors, MissingHandleShowsTheBytesAsData)
+{
+    Decoded d = run("01 02 03 04", [](tvbuff_t* t, packet_info* pinfo, proto_tree* tr) {
+        call_dissector(find_dissector("no-such-decoder"), tvb_new_subset(t, 1, -1, -1), pinfo, tr);
+        EXPECT_FALSE(dissector_try_port(find_dissector_table("btl2cap.psm"), 0x7777, t, pinfo, tr));
+        EXPECT_FALSE(dissector_try_port(find_dissector_table("no-such-table"), 1, t, pinfo, tr));
+    });
+    EXPECT_EQ(d.status, "ok");
+    ASSERT_NE(d.find("data"), nullptr);
+    EXPECT_EQ(d.find("data")->text, "Data (3 bytes)");
+    EXPECT_EQ(d.find("data")->offset, 1);
+}

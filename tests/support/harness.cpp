@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 extern "C" void plugin_init(void);
 extern "C" void plugin_reg_handoff(void);
 extern "C" const char version[];
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 
 namespace btd::test {
 
@@ -29,17 +32,6 @@ void ensure_registered()
     done = true;
     engine_init();
     register_linked_plugin(plugin_init, plugin_reg_handoff, "bluetooth (linked)", version);
-}
-
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void flatten(const proto_node* n, int depth, std::vector<Item>& out)
@@ -135,7 +127,7 @@ std::vector<uint8_t> hex(std::string_view text)
     std::vector<uint8_t> out;
     int hi = -1;
     for (char c : text) {
-        int v = hex_value(c);
+        int v = hex_digit(c);
         if (v < 0) {
             if (c == ' ' || c == ':' || c == '\n' || c == '\t' || c == '\r') {
                 if (hi >= 0)
@@ -388,6 +380,59 @@ std::string make_capture(const std::string& description)
     if (std::system(cmd.c_str()) != 0)
         throw std::runtime_error("btd-mkcap failed on:\n" + description);
     return out;
+}
+
+// ---- the registry ----------------------------------------------------------------
+
+const btd::ProtocolInfo* protocol_named(const char* filter_name)
+{
+    ensure_registered();
+    for (const btd::ProtocolInfo& p : btd::protocols())
+        if (std::strcmp(p.filter_name, filter_name) == 0)
+            return &p;
+    return nullptr;
+}
+
+std::vector<const header_field_info*> fields_of(const char* filter_name)
+{
+    std::vector<const header_field_info*> fields;
+    const btd::ProtocolInfo* proto = protocol_named(filter_name);
+    if (!proto)
+        return fields;
+    for (int id = 0; id < btd::field_count(); id++) {
+        const header_field_info* f = btd::field_info(id);
+        if (f && f->type != FT_PROTOCOL && f->parent == proto->id)
+            fields.push_back(f);
+    }
+    return fields;
+}
+
+std::vector<std::string> field_rows(const char* filter_name)
+{
+    std::vector<std::string> out;
+    for (const header_field_info* f : fields_of(filter_name)) {
+        const char* bases[] = {"NONE", "DEC", "HEX"};
+        std::string display = f->type == FT_BOOLEAN || f->display < 0 || f->display > 2 ? std::to_string(f->display)
+                                                                                         : bases[f->display];
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "0x%04X", unsigned(f->bitmask));
+        std::string line = std::string(f->name) + "|" + f->abbrev + "|" + btd::ftype_name(f->type) + "|" + display +
+                           "|" + mask + "|" + f->blurb + "|";
+        for (auto v = static_cast<const value_string*>(f->strings); v && v->strptr; ++v)
+            line += std::to_string(v->value) + " \"" + v->strptr + "\" ";
+        out.push_back(line);
+    }
+    return out;
+}
+
+size_t heap_in_use()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+#endif
 }
 
 } // namespace btd::test

@@ -3,10 +3,17 @@
 // the way a user would: columns, status, items and their rendered texts.
 #pragma once
 
+#include "host/proto.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace btd {
+struct ProtocolInfo;
+}
 
 namespace btd::test {
 
@@ -104,5 +111,18 @@ std::string make_capture(const std::string& description);
 
 // A fresh temporary directory, removed at process exit.
 std::string temp_dir();
+
+// ---- the registry, with the plug-in registered ----
+
+// The protocol registered under `filter_name`; null when there is none.
+const btd::ProtocolInfo* protocol_named(const char* filter_name);
+// The fields of that protocol, in registration order.
+std::vector<const header_field_info*> fields_of(const char* filter_name);
+// The same, one line per field:
+// label|filter name|type|display|mask|description|value table rows.
+std::vector<std::string> field_rows(const char* filter_name);
+
+// Bytes the process holds on the heap (the sanitizer's count under ASan).
+size_t heap_in_use();
 
 } // namespace btd::test
