@@ -108,17 +108,6 @@ void cut_range(const tvbuff_t* tvb, gint& start, gint& length)
         length = rest;
 }
 
-// A value range: -1 takes the captured rest; anything else must be present.
-gint value_length(const tvbuff_t* tvb, gint start, gint length)
-{
-    if (length == -1) {
-        tvb_ensure_bytes(tvb, start, 0);
-        return tvb->length - start;
-    }
-    tvb_ensure_bytes(tvb, start, length);
-    return length;
-}
-
 proto_node* new_node(proto_tree* tree, const header_field_info* hfi, const tvbuff_t* tvb, gint start, gint length)
 {
     // Every member written once: cheaper than value-initialising and then setting.
