@@ -12,6 +12,16 @@ namespace btd {
 
 template <class Out> void append_dec(Out& out, uint64_t v)
 {
+    // Offsets, lengths and most values are small.
+    if (v < 10) {
+        out.push_back(char('0' + v));
+        return;
+    }
+    if (v < 100) {
+        char two[2] = {char('0' + v / 10), char('0' + v % 10)};
+        out.append(two, 2);
+        return;
+    }
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, size_t(r.ptr - buf));
@@ -19,6 +29,10 @@ template <class Out> void append_dec(Out& out, uint64_t v)
 
 template <class Out> void append_dec(Out& out, int64_t v)
 {
+    if (v >= 0) {
+        append_dec(out, uint64_t(v));
+        return;
+    }
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, size_t(r.ptr - buf));

@@ -121,6 +121,11 @@ struct JsonTree {
                 out += n->value ? "true" : "false";
             } else if (is_number(h)) {
                 append_int(out, n->value);
+            } else if (h->type == FT_ETHER || h->type == FT_BYTES) {
+                // Hexadecimal digits and colons: nothing to escape.
+                out.push_back('"');
+                put_item_value(out, n);
+                out.push_back('"');
             } else {
                 json_rendered(out, scratch, [n](OutBuf& o) { put_item_value(o, n); });
             }
