@@ -55,7 +55,7 @@ struct Sink {
 
 enum Length { L_NONE, L_HH, L_H, L_L, L_LL, L_Z, L_J, L_T, L_BIGL };
 
-struct Spec {
+struct Conversion {
     bool minus = false, plus = false, space = false, hash = false, zero = false;
     int width = 0;
     int precision = -1;
@@ -64,7 +64,7 @@ struct Spec {
 };
 
 // Rebuilds one conversion ("%-08.3lx") for snprintf.
-void spec_text(const Spec& s, char* out)
+void conversion_text(const Conversion& s, char* out)
 {
     char* p = out;
     *p++ = '%';
@@ -90,14 +90,14 @@ void spec_text(const Spec& s, char* out)
 }
 
 // One conversion through snprintf, for the rare cases.
-template <class T> void via_printf(Sink& out, const Spec& s, T value)
+template <class T> void via_printf(Sink& out, const Conversion& s, T value)
 {
-    char spec[48];
-    spec_text(s, spec);
+    char text[48];
+    conversion_text(s, text);
     char small[256];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    int n = std::snprintf(small, sizeof small, spec, value);
+    int n = std::snprintf(small, sizeof small, text, value);
     if (n < 0)
         return;
     if (size_t(n) < sizeof small) {
@@ -105,13 +105,13 @@ template <class T> void via_printf(Sink& out, const Spec& s, T value)
         return;
     }
     char* big = new char[size_t(n) + 1];
-    std::snprintf(big, size_t(n) + 1, spec, value);
+    std::snprintf(big, size_t(n) + 1, text, value);
 #pragma GCC diagnostic pop
     out.put(big, size_t(n));
     delete[] big;
 }
 
-void put_integer(Sink& out, const Spec& s, unsigned long long mag, bool negative)
+void put_integer(Sink& out, const Conversion& s, unsigned long long mag, bool negative)
 {
     char digits[72];
     char* end = digits + sizeof digits;
@@ -150,7 +150,7 @@ void put_integer(Sink& out, const Spec& s, unsigned long long mag, bool negative
         out.fill(' ', pad);
 }
 
-void put_padded(Sink& out, const Spec& s, const char* text, size_t n)
+void put_padded(Sink& out, const Conversion& s, const char* text, size_t n)
 {
     size_t width = size_t(s.width);
     size_t pad = n < width ? width - n : 0;
@@ -165,7 +165,7 @@ void put_padded(Sink& out, const Spec& s, const char* text, size_t n)
 // lies within a quarter of a whole number (and is not too large for the
 // product to be exact enough), that number's digits are what printf writes;
 // false otherwise, and printf does it.
-bool put_fixed(Sink& out, const Spec& s, double v)
+bool put_fixed(Sink& out, const Conversion& s, double v)
 {
     static const double scale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     int prec = s.precision < 0 ? 6 : s.precision;
@@ -222,7 +222,7 @@ int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
         if (!*pct)
             break;
         p = pct + 1;
-        Spec s;
+        Conversion s;
         for (;; ++p) {
             if (*p == '-')
                 s.minus = true;
