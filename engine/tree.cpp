@@ -260,20 +260,32 @@ proto_item* proto_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gi
     return add_item_node(tree, hfi, tvb, start, length, little_endian);
 }
 
+namespace {
+
+// A text item, or a field item whose text is formatted: both label a range.
+proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start, gint length,
+                          const char* format, va_list ap)
+{
+    tree = real_tree(tree);
+    if (left_out(hfi))
+        return phantom_of(tree);
+    cut_range(tvb, start, length);
+    proto_node* n = new_node(tree, hfi, tvb, start, length);
+    size_t len;
+    n->text = btd::arena_vformat(g_ctx->arena, format, ap, len);
+    n->text_len = guint32(len);
+    return n;
+}
+
+} // namespace
+
 proto_item* proto_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gint length, const char* format, ...)
 {
     if (!tree)
         return nullptr;
-    tree = real_tree(tree);
-    if (left_out(nullptr))
-        return phantom_of(tree);
-    cut_range(tvb, start, length);
-    proto_node* n = new_node(tree, nullptr, tvb, start, length);
     va_list ap;
     va_start(ap, format);
-    size_t len;
-    n->text = btd::arena_vformat(g_ctx->arena, format, ap, len);
-    n->text_len = guint32(len);
+    proto_item* n = add_formatted(tree, nullptr, tvb, start, length, format, ap);
     va_end(ap);
     return n;
 }
@@ -284,16 +296,9 @@ proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* 
     const header_field_info* hfi = checked_field(hfindex);
     if (!tree)
         return nullptr;
-    tree = real_tree(tree);
-    if (left_out(hfi))
-        return phantom_of(tree);
-    cut_range(tvb, start, length);
-    proto_node* n = new_node(tree, hfi, tvb, start, length);
     va_list ap;
     va_start(ap, format);
-    size_t len;
-    n->text = btd::arena_vformat(g_ctx->arena, format, ap, len);
-    n->text_len = guint32(len);
+    proto_item* n = add_formatted(tree, hfi, tvb, start, length, format, ap);
     va_end(ap);
     return n;
 }

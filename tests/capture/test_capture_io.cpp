@@ -4,6 +4,8 @@
 #include "capture/capture.h"
 #include "engine/linktypes.h"
 
+#include "tests/support/harness.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -32,24 +34,8 @@ constexpr int64_t kT0 = 1700000000LL * 1000000;
 // A fresh directory for the files of this program, removed at exit.
 const std::string& scratch_dir()
 {
-    struct Dir {
-        std::string path;
-        Dir()
-        {
-            char tmpl[] = "/tmp/btd-capture-test-XXXXXX";
-            const char* d = mkdtemp(tmpl);
-            EXPECT_NE(d, nullptr);
-            path = d ? d : "/tmp";
-        }
-        ~Dir()
-        {
-            std::error_code ec;
-            if (path != "/tmp")
-                std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Dir dir;
-    return dir.path;
+    static const std::string dir = btd::test::temp_dir();
+    return dir;
 }
 
 std::string scratch(const std::string& name) { return scratch_dir() + "/" + name; }

@@ -4,6 +4,8 @@
 #include "capture/capture.h"
 #include "engine/linktypes.h"
 
+#include "tests/support/harness.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -226,24 +228,8 @@ TEST(CaptureDescription, Errors)
 // A fresh directory for the files of this program, removed at exit.
 const std::string& scratch_dir()
 {
-    struct Dir {
-        std::string path;
-        Dir()
-        {
-            char tmpl[] = "/tmp/btd-mkcap-test-XXXXXX";
-            const char* d = mkdtemp(tmpl);
-            EXPECT_NE(d, nullptr);
-            path = d ? d : "/tmp";
-        }
-        ~Dir()
-        {
-            std::error_code ec;
-            if (path != "/tmp")
-                std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Dir dir;
-    return dir.path;
+    static const std::string dir = btd::test::temp_dir();
+    return dir;
 }
 
 std::string scratch(const std::string& name) { return scratch_dir() + "/" + name; }
