@@ -2,6 +2,8 @@
 // two passes, plug-in loading, JSON, and real captures recorded by others.
 #include "tests/support/harness.h"
 
+#include "output/json_check.h"
+
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -70,130 +72,9 @@ std::string bytes_of(const char* hex_text)
     return std::string(v.begin(), v.end());
 }
 
-// A small strict JSON reader: true when `s` is one valid JSON value.
-struct Json {
-    const std::string& s;
-    size_t i = 0;
-    void ws()
-    {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\t' || s[i] == '\r'))
-            ++i;
-    }
-    bool lit(const char* w)
-    {
-        size_t n = std::strlen(w);
-        if (s.compare(i, n, w) != 0)
-            return false;
-        i += n;
-        return true;
-    }
-    bool str()
-    {
-        if (s[i] != '"')
-            return false;
-        for (++i; i < s.size(); ++i) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            if (c == '"') {
-                ++i;
-                return true;
-            }
-            if (c < 0x20)
-                return false;
-            if (c == '\\') {
-                ++i;
-                if (i >= s.size() || !std::strchr("\"\\/bfnrtu", s[i]))
-                    return false;
-            }
-        }
-        return false;
-    }
-    bool num()
-    {
-        size_t st = i;
-        if (s[i] == '-')
-            ++i;
-        while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.' || s[i] == 'e' ||
-                                s[i] == 'E' || s[i] == '+' || s[i] == '-'))
-            ++i;
-        return i > st;
-    }
-    bool value(int depth = 0)
-    {
-        if (depth > 200)
-            return false;
-        ws();
-        if (i >= s.size())
-            return false;
-        bool ok;
-        if (s[i] == '{') {
-            ++i;
-            ws();
-            if (s[i] == '}') {
-                ++i;
-                return true;
-            }
-            for (;;) {
-                ws();
-                if (!str())
-                    return false;
-                ws();
-                if (s[i++] != ':')
-                    return false;
-                if (!value(depth + 1))
-                    return false;
-                ws();
-                if (s[i] == ',') {
-                    ++i;
-                    continue;
-                }
-                if (s[i] == '}') {
-                    ++i;
-                    return true;
-                }
-                return false;
-            }
-        } else if (s[i] == '[') {
-            ++i;
-            ws();
-            if (s[i] == ']') {
-                ++i;
-                return true;
-            }
-            for (;;) {
-                if (!value(depth + 1))
-                    return false;
-                ws();
-                if (s[i] == ',') {
-                    ++i;
-                    continue;
-                }
-                if (s[i] == ']') {
-                    ++i;
-                    return true;
-                }
-                return false;
-            }
-        } else if (s[i] == '"') {
-            ok = str();
-        } else if (lit("true") || lit("false") || lit("null")) {
-            ok = true;
-        } else {
-            ok = num();
-        }
-        return ok;
-    }
-    bool whole()
-    {
-        bool ok = value();
-        ws();
-        return ok && i == s.size();
-    }
-};
-
 bool valid_json(const std::string& s)
 {
-    Json j{s};
-    return j.whole();
+    return btd::JsonCheck(s).valid();
 }
 
 } // namespace
