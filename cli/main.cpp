@@ -1,5 +1,6 @@
 // btdissect: reads a capture and writes its frames decoded.
 #include "capture/capture.h"
+#include "cli/line_pipeline.h"
 #include "cli/options.h"
 #include "cli/pipeline.h"
 #include "cli/save.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,6 +150,12 @@ bool fields_of_interest(const Options& o, bool quiet, bool stats, std::vector<bo
     return true;
 }
 
+bool is_regular_file(const std::string& path)
+{
+    struct stat st;
+    return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int read_capture(const Options& o)
 {
     std::string err;
@@ -163,6 +171,10 @@ int read_capture(const Options& o)
         std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
         return 2;
     }
+    // A file is read on a second thread while its frames decode; a pipe's
+    // frames are taken as they come.
+    if (is_regular_file(o.file) && OutputPipeline::worthwhile())
+        reader = read_ahead(std::move(reader));
     Writer writer(stdout, o.output);
     if (!writer.prepare(err)) {
         std::fprintf(stderr, "btdissect: %s\n", err.c_str());
@@ -183,10 +195,17 @@ int read_capture(const Options& o)
     std::unique_ptr<OutputPipeline> pipe;
     if (pipelined)
         pipe = std::make_unique<OutputPipeline>(writer, session);
+    // Summary lines are written on a thread of their own from a copy of the
+    // columns: handing over the text costs less than writing it.
+    std::unique_ptr<LinePipeline> lines;
+    if (!quiet && !pipelined && LinePipeline::suits(o.output) && OutputPipeline::worthwhile())
+        lines = std::make_unique<LinePipeline>(writer);
     // Hands a frame to the writer: its thread, or this one.
     auto write_frame = [&](const FrameView& v, const FrameResult& r) {
         if (pipe)
             pipe->write(v, r.slot);
+        else if (lines)
+            lines->write(v);
         else
             writer.frame(v);
     };
@@ -237,6 +256,8 @@ int read_capture(const Options& o)
     }
     if (pipe)
         pipe->finish();
+    if (lines)
+        lines->finish();
     if (!quiet)
         writer.end();
     if (!sel.stats.empty())

@@ -256,8 +256,8 @@ static int dissect_ctr_mset(tvbuff_t *tvb, proto_tree *tree, int off)
         /* ether_to_str hands out rotating buffers: keep each text in its own 32-byte copy. */
         char start[32];
         char end[32];
-        snprintf(start, sizeof start, "%s", ether_to_str(tvb_get_ptr(tvb, at, 6)));
-        snprintf(end, sizeof end, "%s", ether_to_str(tvb_get_ptr(tvb, at + 6, 6)));
+        g_snprintf(start, sizeof start, "%s", ether_to_str(tvb_get_ptr(tvb, at, 6)));
+        g_snprintf(end, sizeof end, "%s", ether_to_str(tvb_get_ptr(tvb, at + 6, 6)));
         proto_tree_add_text(tree, tvb, at, 12, "Allowed Multicast Range: %s - %s", start, end);
     }
     return list_len + 2;

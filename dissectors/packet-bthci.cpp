@@ -49,7 +49,7 @@ static gint *ett[] = {
 
 void _bda2str(char *str, const BD_ADDR *p)
 {
-    snprintf(str, 18, "%02x:%02x:%02x:%02x:%02x:%02x", p->bda[5], p->bda[4], p->bda[3], p->bda[2], p->bda[1],
+    g_snprintf(str, 18, "%02x:%02x:%02x:%02x:%02x:%02x", p->bda[5], p->bda[4], p->bda[3], p->bda[2], p->bda[1],
              p->bda[0]);
 }
 

@@ -489,10 +489,10 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
     char proto_info_buf[128];
     const char *type_name = val_to_str(frame_type, vs_frame_type_short, "Unknown");
     if (mcc_type != 0)
-        snprintf(proto_info_buf, sizeof proto_info_buf, "%s, DLCI = %d, %s", type_name, dlci,
+        g_snprintf(proto_info_buf, sizeof proto_info_buf, "%s, DLCI = %d, %s", type_name, dlci,
                  val_to_str(mcc_type, vs_ctl, "Unknown"));
     else
-        snprintf(proto_info_buf, sizeof proto_info_buf, "%s, DLCI = %d", type_name, dlci);
+        g_snprintf(proto_info_buf, sizeof proto_info_buf, "%s, DLCI = %d", type_name, dlci);
     if (check_col(pinfo->cinfo, COL_INFO))
         col_append_str(pinfo->cinfo, COL_INFO, proto_info_buf);
     proto_item_append_text(ti, ": %s", proto_info_buf);

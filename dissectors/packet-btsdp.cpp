@@ -227,7 +227,7 @@ int string_buf_append(string_buf *s, const char *fmt, ...)
 
     va_list ap;
     va_start(ap, fmt);
-    int n = vsnprintf(s->buf + s->curr_end, (size_t)(s->len - s->curr_end), fmt, ap);
+    int n = g_vsnprintf(s->buf + s->curr_end, (size_t)(s->len - s->curr_end), fmt, ap);
     va_end(ap);
 
     /* Once the text fills the storage, curr_end stays at len and nothing more is written. */

@@ -1,20 +1,12 @@
 // The protocol and info columns.  Texts longer than a column holds are cut.
+// A pass that writes no columns gives decoders a null column_info, which
+// every column call checks first.
 #include "engine/context.h"
 #include "engine/format.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
-
-int column_index(gint col)
-{
-    if (col == COL_PROTOCOL)
-        return 0;
-    if (col == COL_INFO)
-        return 1;
-    return -1;
-}
 
 // Cuts at the capacity without splitting a UTF-8 sequence.
 size_t fit(const char* s, size_t n, size_t room)
@@ -27,10 +19,9 @@ size_t fit(const char* s, size_t n, size_t room)
     return k;
 }
 
-void put(column_info* c, int i, size_t at, const char* s)
+void put(column_info* c, int i, size_t at, const char* s, size_t n)
 {
-    size_t room = column_info::kMax - 1 - at;
-    size_t n = fit(s, std::strlen(s), room);
+    n = fit(s, n, column_info::kMax - 1 - at);
     char* d = c->text[i] + at;
     if (n > 16 || (s < d + n && d < s + n)) // long, or overlapping its own column
         std::memmove(d, s, n);
@@ -41,31 +32,19 @@ void put(column_info* c, int i, size_t at, const char* s)
     c->text[i][c->len[i]] = '\0';
 }
 
+int column_index(gint col)
+{
+    return col == COL_PROTOCOL ? 0 : 1;
+}
+
 } // namespace
 
-gboolean check_col(column_info* cinfo, gint col)
-{
-    return cinfo && cinfo->writable && column_index(col) >= 0;
-}
-
-void col_set_str(column_info* cinfo, gint col, const gchar* str)
-{
-    col_add_str(cinfo, col, str);
-}
-
-void col_add_str(column_info* cinfo, gint col, const gchar* str)
-{
-    if (!check_col(cinfo, col) || !str)
-        return;
-    put(cinfo, column_index(col), 0, str);
-}
-
-void col_append_str(column_info* cinfo, gint col, const gchar* str)
+void col_write(column_info* cinfo, gint col, gboolean append, const gchar* str, size_t len)
 {
     if (!check_col(cinfo, col) || !str)
         return;
     int i = column_index(col);
-    put(cinfo, i, cinfo->len[i], str);
+    put(cinfo, i, append ? cinfo->len[i] : 0, str, len);
 }
 
 static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* format, va_list ap)
@@ -73,8 +52,11 @@ static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* 
     int i = column_index(col);
     size_t at = append ? cinfo->len[i] : 0;
     char buf[column_info::kMax];
-    btd::vformat(buf, sizeof buf, format, ap);
-    put(cinfo, i, at, buf);
+    int n = btd::vformat(buf, sizeof buf, format, ap);
+    if (n < 0)
+        n = 0;
+    // A text is what precedes its first zero byte (a %c of 0 ends it).
+    put(cinfo, i, at, buf, strnlen(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1));
 }
 
 void col_append_fstr(column_info* cinfo, gint col, const gchar* format, ...)
@@ -95,13 +77,4 @@ void col_add_fstr(column_info* cinfo, gint col, const gchar* format, ...)
     va_start(ap, format);
     col_vformat(cinfo, col, false, format, ap);
     va_end(ap);
-}
-
-void col_clear(column_info* cinfo, gint col)
-{
-    if (!check_col(cinfo, col))
-        return;
-    int i = column_index(col);
-    cinfo->len[i] = 0;
-    cinfo->text[i][0] = '\0';
 }

@@ -12,7 +12,6 @@
 
 struct _column_info {
     static constexpr size_t kMax = 2048;
-    bool writable = false;
     size_t len[2] = {0, 0};
     char text[2][kMax];
 };

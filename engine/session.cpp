@@ -236,7 +236,6 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     g_ctx = &c;
     slot.in_frame = true;
 
-    c.cinfo.writable = mode.columns;
     c.cinfo.len[0] = c.cinfo.len[1] = 0;
     c.cinfo.text[0][0] = c.cinfo.text[1][0] = '\0';
     c.current_proto = -1;

@@ -227,3 +227,17 @@ const char* value_text(guint32 val, const value_string* vs)
 }
 
 } // namespace btd
+
+gint g_vsnprintf(gchar* str, size_t n, const gchar* format, va_list ap)
+{
+    return btd::vformat(str, n, format, ap);
+}
+
+gint g_snprintf(gchar* str, size_t n, const gchar* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    gint r = btd::vformat(str, n, format, ap);
+    va_end(ap);
+    return r;
+}

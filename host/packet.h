@@ -10,6 +10,9 @@
 #include "host/tvbuff.h"
 #include "host/types.h"
 
+#include <cstdarg>
+#include <cstring>
+
 /* ---- frames ------------------------------------------------------------ */
 
 struct btd_proto_data; /* host bookkeeping of per-frame data */
@@ -35,13 +38,42 @@ enum {
 
 typedef struct _column_info column_info;
 
-gboolean check_col(column_info *cinfo, gint col);
-void col_set_str(column_info *cinfo, gint col, const gchar *str);
-void col_add_str(column_info *cinfo, gint col, const gchar *str);
-void col_append_str(column_info *cinfo, gint col, const gchar *str);
+/* Non-zero when `col` can be written: the pass writes columns (`cinfo` is not null). */
+static inline gboolean check_col(column_info *cinfo, gint col)
+{
+    return cinfo != NULL && (col == COL_PROTOCOL || col == COL_INFO);
+}
+
+/*
+ * The host's column write: `len` bytes of `str` (which need no terminator)
+ * replace the column's text, or are appended to it.  Texts longer than a
+ * column holds are cut.  The calls below measure a text once, at compile
+ * time for a literal.
+ */
+void col_write(column_info *cinfo, gint col, gboolean append, const gchar *str, size_t len);
+
+static inline void col_set_str(column_info *cinfo, gint col, const gchar *str)
+{
+    if (check_col(cinfo, col) && str)
+        col_write(cinfo, col, FALSE, str, strlen(str));
+}
+static inline void col_add_str(column_info *cinfo, gint col, const gchar *str)
+{
+    if (check_col(cinfo, col) && str)
+        col_write(cinfo, col, FALSE, str, strlen(str));
+}
+static inline void col_append_str(column_info *cinfo, gint col, const gchar *str)
+{
+    if (check_col(cinfo, col) && str)
+        col_write(cinfo, col, TRUE, str, strlen(str));
+}
+static inline void col_clear(column_info *cinfo, gint col)
+{
+    if (check_col(cinfo, col))
+        col_write(cinfo, col, FALSE, "", 0);
+}
 void col_append_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
 void col_add_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
-void col_clear(column_info *cinfo, gint col);
 
 /* ---- packet information ------------------------------------------------ */
 
@@ -102,6 +134,16 @@ void *p_alloc_proto_data(frame_data *fd, int proto, size_t size);
 void *p_alloc_frame_memory(frame_data *fd, size_t size);
 
 void add_new_data_source(packet_info *pinfo, tvbuff_t *tvb, const char *name);
+
+/* ---- text -------------------------------------------------------------- */
+
+/*
+ * As snprintf and vsnprintf (the same conversions, the same return value),
+ * through the host's formatter, which writes the common conversions without
+ * the C library's stream machinery.
+ */
+gint g_snprintf(gchar *str, size_t n, const gchar *format, ...) BTD_PRINTF(3, 4);
+gint g_vsnprintf(gchar *str, size_t n, const gchar *format, va_list ap) BTD_PRINTF(3, 0);
 
 /* ---- memory ------------------------------------------------------------ */
 
