@@ -19,17 +19,25 @@ size_t fit(const char* s, size_t n, size_t room)
     return k;
 }
 
+// Writes `n` bytes of `s` at `at` in the column's own text.
 void put(column_info* c, int i, size_t at, const char* s, size_t n)
 {
     n = fit(s, n, column_info::kMax - 1 - at);
     char* d = c->text[i] + at;
-    if (n > 16 || (s < d + n && d < s + n)) // long, or overlapping its own column
+    if (s < d + n && d < s + n) // overlapping its own column
         std::memmove(d, s, n);
     else
-        for (size_t k = 0; k < n; ++k)
-            d[k] = s[k];
+        std::memcpy(d, s, n);
     c->len[i] = at + n;
-    c->text[i][c->len[i]] = '\0';
+}
+
+// The column's text in its own buffer, so that more can follow it.
+void own(column_info* c, int i)
+{
+    if (c->at[i] != c->text[i]) {
+        std::memcpy(c->text[i], c->at[i], c->len[i]);
+        c->at[i] = c->text[i];
+    }
 }
 
 int column_index(gint col)
@@ -39,17 +47,32 @@ int column_index(gint col)
 
 } // namespace
 
-void col_write(column_info* cinfo, gint col, gboolean append, const gchar* str, size_t len)
+void col_write(column_info* cinfo, gint col, int how, const gchar* str, size_t len)
 {
     if (!check_col(cinfo, col) || !str)
         return;
     int i = column_index(col);
-    put(cinfo, i, append ? cinfo->len[i] : 0, str, len);
+    switch (how) {
+    case COL_KEEP:
+        cinfo->at[i] = str;
+        cinfo->len[i] = fit(str, len, column_info::kMax - 1);
+        return;
+    case COL_APPEND:
+        own(cinfo, i);
+        put(cinfo, i, cinfo->len[i], str, len);
+        return;
+    default:
+        put(cinfo, i, 0, str, len);
+        cinfo->at[i] = cinfo->text[i];
+        return;
+    }
 }
 
 static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* format, va_list ap)
 {
     int i = column_index(col);
+    if (append)
+        own(cinfo, i);
     size_t at = append ? cinfo->len[i] : 0;
     char buf[column_info::kMax];
     int n = btd::vformat(buf, sizeof buf, format, ap);
@@ -57,6 +80,7 @@ static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* 
         n = 0;
     // A text is what precedes its first zero byte (a %c of 0 ends it).
     put(cinfo, i, at, buf, strnlen(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1));
+    cinfo->at[i] = cinfo->text[i];
 }
 
 void col_append_fstr(column_info* cinfo, gint col, const gchar* format, ...)

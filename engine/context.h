@@ -7,13 +7,22 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 struct _column_info {
     static constexpr size_t kMax = 2048;
     size_t len[2] = {0, 0};
+    const char* at[2] = {text[0], text[1]}; // the text: `text`, or a kept literal
     char text[2][kMax];
+
+    void clear()
+    {
+        len[0] = len[1] = 0;
+        at[0] = at[1] = "";
+    }
+    std::string_view view(int i) const { return std::string_view(at[i], len[i]); }
 };
 
 struct btd_proto_data {

@@ -29,12 +29,7 @@ struct Sink {
     {
         if (len < cap) {
             size_t room = cap - len;
-            size_t k = n < room ? n : room;
-            if (k > 16)
-                std::memcpy(buf + len, s, k);
-            else
-                for (size_t i = 0; i < k; ++i)
-                    buf[len + i] = s[i];
+            std::memcpy(buf + len, s, n < room ? n : room);
         }
         len += n;
     }
@@ -118,9 +113,27 @@ void put_integer(Sink& out, const Conversion& s, unsigned long long mag, bool ne
     char* p = end;
     unsigned base = s.conv == 'x' || s.conv == 'X' ? 16 : s.conv == 'o' ? 8 : 10;
     const char* set = s.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-    for (unsigned long long v = mag; v; v /= base)
-        *--p = set[v % base];
+    // Each base by its own loop: a constant divisor is a multiplication or a shift.
+    if (base == 10)
+        for (unsigned long long v = mag; v; v /= 10)
+            *--p = char('0' + v % 10);
+    else if (base == 16)
+        for (unsigned long long v = mag; v; v >>= 4)
+            *--p = set[v & 15];
+    else
+        for (unsigned long long v = mag; v; v >>= 3)
+            *--p = char('0' + (v & 7));
     size_t ndig = size_t(end - p);
+    if (s.precision < 0 && !s.width && !s.plus && !s.space && !s.hash) {
+        // The plain conversion ("%d", "%u", "%x"): a sign and the digits.
+        if (negative && (s.conv == 'd' || s.conv == 'i'))
+            out.put('-');
+        if (ndig == 0)
+            out.put('0');
+        else
+            out.put(p, ndig);
+        return;
+    }
     // Precision: the least number of digits; a zero with precision 0 has none.
     size_t prec = s.precision < 0 ? 1 : size_t(s.precision);
     size_t zeros = ndig < prec ? prec - ndig : 0;
@@ -215,9 +228,7 @@ int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
     Sink out{buf, cap ? cap - 1 : 0};
     const char* p = fmt;
     while (*p) {
-        const char* pct = p;
-        while (*pct && *pct != '%')
-            ++pct;
+        const char* pct = strchrnul(p, '%');
         out.put(p, size_t(pct - p));
         if (!*pct)
             break;

@@ -236,8 +236,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     g_ctx = &c;
     slot.in_frame = true;
 
-    c.cinfo.len[0] = c.cinfo.len[1] = 0;
-    c.cinfo.text[0][0] = c.cinfo.text[1][0] = '\0';
+    c.cinfo.clear();
     c.current_proto = -1;
     c.tree = mode.tree;
     c.fields = mode.tree ? mode.fields : nullptr;
@@ -290,8 +289,8 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     fd->flags.visited = 1;
 
     r.tree = root;
-    r.protocol = std::string_view(c.cinfo.text[0], c.cinfo.len[0]);
-    r.info = std::string_view(c.cinfo.text[1], c.cinfo.len[1]);
+    r.protocol = c.cinfo.view(0);
+    r.info = c.cinfo.view(1);
     r.sources = c.sources;
     r.fd = fd;
     r.slot = int(s.last);

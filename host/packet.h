@@ -46,31 +46,35 @@ static inline gboolean check_col(column_info *cinfo, gint col)
 
 /*
  * The host's column write: `len` bytes of `str` (which need no terminator)
- * replace the column's text, or are appended to it.  Texts longer than a
- * column holds are cut.  The calls below measure a text once, at compile
- * time for a literal.
+ * replace the column's text (COL_REPLACE), are appended to it (COL_APPEND),
+ * or become the column's text without a copy (COL_KEEP: `str` stays valid
+ * while the frame is decoded and written, as a literal does).  Texts longer
+ * than a column holds are cut.  The calls below measure a text once, at
+ * compile time for a literal.
  */
-void col_write(column_info *cinfo, gint col, gboolean append, const gchar *str, size_t len);
+enum { COL_REPLACE = 0, COL_APPEND = 1, COL_KEEP = 2 };
+void col_write(column_info *cinfo, gint col, int how, const gchar *str, size_t len);
 
+/* `str` is kept, not copied: a literal, or a text that lives as long as the frame. */
 static inline void col_set_str(column_info *cinfo, gint col, const gchar *str)
 {
     if (check_col(cinfo, col) && str)
-        col_write(cinfo, col, FALSE, str, strlen(str));
+        col_write(cinfo, col, COL_KEEP, str, strlen(str));
 }
 static inline void col_add_str(column_info *cinfo, gint col, const gchar *str)
 {
     if (check_col(cinfo, col) && str)
-        col_write(cinfo, col, FALSE, str, strlen(str));
+        col_write(cinfo, col, COL_REPLACE, str, strlen(str));
 }
 static inline void col_append_str(column_info *cinfo, gint col, const gchar *str)
 {
     if (check_col(cinfo, col) && str)
-        col_write(cinfo, col, TRUE, str, strlen(str));
+        col_write(cinfo, col, COL_APPEND, str, strlen(str));
 }
 static inline void col_clear(column_info *cinfo, gint col)
 {
     if (check_col(cinfo, col))
-        col_write(cinfo, col, FALSE, "", 0);
+        col_write(cinfo, col, COL_KEEP, "", 0);
 }
 void col_append_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
 void col_add_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
