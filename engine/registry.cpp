@@ -44,6 +44,7 @@ void add_field(header_field_info* h)
     reg().fields.push_back(h);
     g_field_table = reg().fields.data();
     g_field_total = int(reg().fields.size());
+    btd_field_count = g_field_total;
     size_t n = h->name ? std::strlen(h->name) : 0;
     name_lengths().push_back(uint16_t(n < 0xFFFF ? n : 0xFFFF));
     g_field_name_len = name_lengths().data();
@@ -122,6 +123,8 @@ void run_init_routines()
 }
 
 } // namespace btd
+
+int btd_field_count = 0;
 
 using btd::reg;
 

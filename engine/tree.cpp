@@ -245,8 +245,8 @@ namespace {
 
 } // namespace
 
-proto_item* proto_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
-                                gboolean little_endian)
+proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
+                              gboolean little_endian)
 {
     const header_field_info* hfi = checked_field(hfindex);
     // A value read from the packet checks its bytes, tree or not.

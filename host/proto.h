@@ -74,8 +74,29 @@ void proto_register_field_array(int proto, hf_register_info *hf, int count);
 void proto_register_subtree_array(gint *const *indices, int count);
 
 /* Tree */
-proto_item *proto_tree_add_item(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
-                                gboolean little_endian);
+
+/* The number of registered fields, protocols included (kept by the host). */
+extern int btd_field_count;
+
+/* The host's side of proto_tree_add_item. */
+proto_item *btd_tree_add_item(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
+                              gboolean little_endian);
+
+/*
+ * Without a tree, an item of a registered field whose bytes are all captured
+ * has nothing to do, whatever the field's type: that most common call is
+ * answered here.  A tree, an unknown field or bytes that are not all there
+ * go to the host, which raises the bounds failure for a value read past
+ * the end (a label is cut instead).
+ */
+static inline proto_item *proto_tree_add_item(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start,
+                                              gint length, gboolean little_endian)
+{
+    if (!tree && (unsigned)hfindex < (unsigned)btd_field_count && start >= 0 && start <= tvb->length &&
+        (length == -1 || (length >= 0 && length <= tvb->length - start)))
+        return NULL;
+    return btd_tree_add_item(tree, hfindex, tvb, start, length, little_endian);
+}
 proto_item *proto_tree_add_text(proto_tree *tree, tvbuff_t *tvb, gint start, gint length, const char *format, ...)
     BTD_PRINTF(5, 6);
 proto_item *proto_tree_add_none_format(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
