@@ -22,7 +22,7 @@ size_t fit(const char* s, size_t n, size_t room)
 // Writes `n` bytes of `s` at `at` in the column's own text.
 void put(column_info* c, int i, size_t at, const char* s, size_t n)
 {
-    n = fit(s, n, column_info::kMax - 1 - at);
+    n = fit(s, n, btd::kColumnMax - 1 - at);
     char* d = c->text[i] + at;
     if (s < d + n && d < s + n) // overlapping its own column
         std::memmove(d, s, n);
@@ -40,22 +40,17 @@ void own(column_info* c, int i)
     }
 }
 
-int column_index(gint col)
-{
-    return col == COL_PROTOCOL ? 0 : 1;
-}
-
 } // namespace
 
 void col_write(column_info* cinfo, gint col, int how, const gchar* str, size_t len)
 {
     if (!check_col(cinfo, col) || !str)
         return;
-    int i = column_index(col);
+    int i = btd_col_index(col);
     switch (how) {
     case COL_KEEP:
         cinfo->at[i] = str;
-        cinfo->len[i] = fit(str, len, column_info::kMax - 1);
+        cinfo->len[i] = fit(str, len, btd::kColumnMax - 1);
         return;
     case COL_APPEND:
         own(cinfo, i);
@@ -70,11 +65,11 @@ void col_write(column_info* cinfo, gint col, int how, const gchar* str, size_t l
 
 static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* format, va_list ap)
 {
-    int i = column_index(col);
+    int i = btd_col_index(col);
     if (append)
         own(cinfo, i);
     size_t at = append ? cinfo->len[i] : 0;
-    char buf[column_info::kMax];
+    char buf[btd::kColumnMax];
     int n = btd::vformat(buf, sizeof buf, format, ap);
     if (n < 0)
         n = 0;

@@ -11,19 +11,22 @@
 #include <unordered_map>
 #include <vector>
 
-struct _column_info {
-    static constexpr size_t kMax = 2048;
-    size_t len[2] = {0, 0};
-    const char* at[2] = {text[0], text[1]}; // the text: `text`, or a kept literal
-    char text[2][kMax];
+namespace btd {
 
-    void clear()
-    {
-        len[0] = len[1] = 0;
-        at[0] = at[1] = "";
-    }
-    std::string_view view(int i) const { return std::string_view(at[i], len[i]); }
-};
+inline void clear_columns(column_info& c)
+{
+    c.len[0] = c.len[1] = 0;
+    c.at[0] = c.at[1] = "";
+}
+
+inline std::string_view column_text(const column_info& c, int i)
+{
+    return std::string_view(c.at[i], c.len[i]);
+}
+
+constexpr size_t kColumnMax = BTD_COL_MAX;
+
+} // namespace btd
 
 struct btd_proto_data {
     int proto;

@@ -236,7 +236,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     g_ctx = &c;
     slot.in_frame = true;
 
-    c.cinfo.clear();
+    clear_columns(c.cinfo);
     c.current_proto = -1;
     c.tree = mode.tree;
     c.fields = mode.tree ? mode.fields : nullptr;
@@ -289,8 +289,8 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     fd->flags.visited = 1;
 
     r.tree = root;
-    r.protocol = c.cinfo.view(0);
-    r.info = c.cinfo.view(1);
+    r.protocol = column_text(c.cinfo, 0);
+    r.info = column_text(c.cinfo, 1);
     r.sources = c.sources;
     r.fd = fd;
     r.slot = int(s.last);

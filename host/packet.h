@@ -36,7 +36,21 @@ enum {
     COL_INFO = 31
 };
 
-typedef struct _column_info column_info;
+/*
+ * The members belong to the host; decoders use the calls below.  The
+ * structure is visible so that the common writes can be inlined.
+ */
+#define BTD_COL_MAX 2048 /* bytes a column holds, its terminator included */
+typedef struct _column_info {
+    size_t len[2];        /* bytes of the protocol and info texts */
+    const gchar *at[2];   /* each text: in `text`, or a kept literal */
+    gchar text[2][BTD_COL_MAX];
+} column_info;
+
+static inline int btd_col_index(gint col)
+{
+    return col == COL_PROTOCOL ? 0 : 1;
+}
 
 /* Non-zero when `col` can be written: the pass writes columns (`cinfo` is not null). */
 static inline gboolean check_col(column_info *cinfo, gint col)
@@ -58,8 +72,15 @@ void col_write(column_info *cinfo, gint col, int how, const gchar *str, size_t l
 /* `str` is kept, not copied: a literal, or a text that lives as long as the frame. */
 static inline void col_set_str(column_info *cinfo, gint col, const gchar *str)
 {
-    if (check_col(cinfo, col) && str)
-        col_write(cinfo, col, COL_KEEP, str, strlen(str));
+    if (check_col(cinfo, col) && str) {
+        size_t n = strlen(str);
+        if (n < BTD_COL_MAX) {
+            cinfo->at[btd_col_index(col)] = str;
+            cinfo->len[btd_col_index(col)] = n;
+        } else {
+            col_write(cinfo, col, COL_KEEP, str, n); /* cut to what the column holds */
+        }
+    }
 }
 static inline void col_add_str(column_info *cinfo, gint col, const gchar *str)
 {
@@ -73,8 +94,10 @@ static inline void col_append_str(column_info *cinfo, gint col, const gchar *str
 }
 static inline void col_clear(column_info *cinfo, gint col)
 {
-    if (check_col(cinfo, col))
-        col_write(cinfo, col, COL_KEEP, "", 0);
+    if (check_col(cinfo, col)) {
+        cinfo->at[btd_col_index(col)] = "";
+        cinfo->len[btd_col_index(col)] = 0;
+    }
 }
 void col_append_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
 void col_add_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
