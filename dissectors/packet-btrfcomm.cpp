@@ -365,43 +365,53 @@ static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_str
     if (ds->stream_buf == NULL)
         stream_buf_init(ds);
 
+    /* The stream's state in locals for the loop: the byte stores into the
+       buffer could otherwise alias it, and every byte would reload it. */
+    guint8 *buf = ds->stream_buf;
+    int current = ds->current, capacity = ds->len;
+    int is_escaped = ds->is_escaped, is_discarding = ds->is_discarding;
+
     for (int i = 0; i < len; i++) {
         guint8 b = p[i];
 
         if (b == PPP_FLAG) {
-            if (ds->is_discarding) {
-                ds->is_discarding = 0;
-                ds->current = 0;
-                ds->is_escaped = 0;
-            } else if (ds->current != 0) {
-                add_ppp_frame(fd, rps, ds->stream_buf, ds->current);
-                ds->current = 0;
-                ds->is_escaped = 0;
+            if (is_discarding) {
+                is_discarding = 0;
+                current = 0;
+                is_escaped = 0;
+            } else if (current != 0) {
+                add_ppp_frame(fd, rps, buf, current);
+                current = 0;
+                is_escaped = 0;
             }
             continue;
         }
-        if (ds->is_discarding)
+        if (is_discarding)
             continue;
 
         guint8 value;
-        if (ds->is_escaped) {
+        if (is_escaped) {
             value = b ^ PPP_ESCAPE_MASK;
-            ds->is_escaped = 0;
+            is_escaped = 0;
         } else if (b == PPP_ESCAPE) {
-            ds->is_escaped = 1;
+            is_escaped = 1;
             continue;
         } else {
             value = b;
         }
 
         /* the buffer holds at most `len` bytes of one frame */
-        if (ds->current >= ds->len) {
-            ds->is_discarding = 1;
-            ds->current = 0;
+        if (current >= capacity) {
+            is_discarding = 1;
+            current = 0;
             continue;
         }
-        ds->stream_buf[ds->current++] = value;
+        buf[current++] = value;
     }
+
+    ds->current = current;
+    ds->is_escaped = is_escaped;
+    ds->is_discarding = is_discarding;
 }
 
 /* Hands the PPP frames that this RFCOMM frame completed to the PPP decoder, in order. */
