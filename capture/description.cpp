@@ -252,7 +252,7 @@ struct Parser {
                 const bool is_len = tok[0] == 'l';
                 auto& slot = is_len ? len : flags;
                 if (slot)
-                    return fail("'" + tok.substr(0, tok.find('=') + 1) + "' given twice");
+                    return fail(std::string(is_len ? "'len='" : "'flags='") + " given twice");
                 slot = parse_number(tok.substr(tok.find('=') + 1), 0xFFFFFFFF);
                 if (!slot)
                     return fail("bad number in '" + tok + "'");

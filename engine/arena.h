@@ -98,7 +98,7 @@ public:
         for (size_t i = 1; i < blocks_.size(); ++i)
             release(blocks_[i]);
         if (blocks_.size() > 1)
-            blocks_.resize(1);
+            blocks_.erase(blocks_.begin() + 1, blocks_.end());
         if (!blocks_.empty())
             hide(blocks_[0].mem, blocks_[0].size);
         cur_ = 0;
