@@ -84,13 +84,30 @@ static inline void col_set_str(column_info *cinfo, gint col, const gchar *str)
 }
 static inline void col_add_str(column_info *cinfo, gint col, const gchar *str)
 {
-    if (check_col(cinfo, col) && str)
-        col_write(cinfo, col, COL_REPLACE, str, strlen(str));
+    if (check_col(cinfo, col) && str) {
+        size_t n = strlen(str);
+        int i = btd_col_index(col);
+        if (n < BTD_COL_MAX) {
+            memmove(cinfo->text[i], str, n);
+            cinfo->len[i] = n;
+            cinfo->at[i] = cinfo->text[i];
+        } else {
+            col_write(cinfo, col, COL_REPLACE, str, n); /* cut to what the column holds */
+        }
+    }
 }
 static inline void col_append_str(column_info *cinfo, gint col, const gchar *str)
 {
-    if (check_col(cinfo, col) && str)
-        col_write(cinfo, col, COL_APPEND, str, strlen(str));
+    if (check_col(cinfo, col) && str) {
+        size_t n = strlen(str);
+        int i = btd_col_index(col);
+        if (cinfo->at[i] == cinfo->text[i] && cinfo->len[i] + n < BTD_COL_MAX) {
+            memmove(cinfo->text[i] + cinfo->len[i], str, n);
+            cinfo->len[i] += n;
+        } else {
+            col_write(cinfo, col, COL_APPEND, str, n); /* a kept text first copied, or a cut */
+        }
+    }
 }
 static inline void col_clear(column_info *cinfo, gint col)
 {

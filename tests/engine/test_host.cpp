@@ -182,6 +182,50 @@ TEST(HostBounds, ColumnsAreTheSameWithAndWithoutATree)
     EXPECT_TRUE(without.items.empty());
 }
 
+// Every way a column is written: literals kept, texts copied, appends to
+// either, and texts cut at the column's 2047 bytes without splitting a UTF-8
+// sequence, whichever call wrote them.
+TEST(HostColumns, KeptCopiedAppendedAndCut)
+{
+    static std::string long_ascii(3000, 'a');
+    static std::string long_utf8 = std::string(2046, 'b') + "\xC3\xA9"; // the 2-byte sequence straddles the end
+    static char scratch[16];
+    struct Case {
+        const char* name;
+        void (*write)(column_info*);
+        std::string info;
+    };
+    const Case cases[] = {
+        {"literal then append", [](column_info* c) { col_set_str(c, COL_INFO, "Kept"); col_append_str(c, COL_INFO, " more"); },
+         "Kept more"},
+        {"copy outlives its buffer",
+         [](column_info* c) {
+             std::strcpy(scratch, "copied");
+             col_add_str(c, COL_INFO, scratch);
+             std::strcpy(scratch, "changed");
+         },
+         "copied"},
+        {"clear then append", [](column_info* c) { col_add_str(c, COL_INFO, "gone"); col_clear(c, COL_INFO); col_append_str(c, COL_INFO, "x"); },
+         "x"},
+        {"formatted after a literal", [](column_info* c) { col_set_str(c, COL_INFO, "n="); col_append_fstr(c, COL_INFO, "%d", 5); },
+         "n=5"},
+        {"long literal cut", [](column_info* c) { col_set_str(c, COL_INFO, long_ascii.c_str()); }, std::string(2047, 'a')},
+        {"long copy cut", [](column_info* c) { col_add_str(c, COL_INFO, long_ascii.c_str()); }, std::string(2047, 'a')},
+        {"append cut", [](column_info* c) { col_add_str(c, COL_INFO, "ab"); col_append_str(c, COL_INFO, long_ascii.c_str()); },
+         "ab" + std::string(2045, 'a')},
+        {"append to a full column", [](column_info* c) { col_set_str(c, COL_INFO, long_ascii.c_str()); col_append_str(c, COL_INFO, "z"); },
+         std::string(2047, 'a')},
+        {"cut before a split sequence", [](column_info* c) { col_add_str(c, COL_INFO, long_utf8.c_str()); }, std::string(2046, 'b')},
+        {"kept cut before a split sequence", [](column_info* c) { col_set_str(c, COL_INFO, long_utf8.c_str()); }, std::string(2046, 'b')},
+    };
+    for (const Case& c : cases) {
+        static void (*write)(column_info*);
+        write = c.write;
+        Decoded d = run("00", [](tvbuff_t*, packet_info* pinfo, proto_tree*) { write(pinfo->cinfo); });
+        EXPECT_EQ(d.info, c.info) << c.name;
+    }
+}
+
 TEST(HostRender, EveryTypeAndBase)
 {
     struct Case {
