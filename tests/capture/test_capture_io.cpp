@@ -67,10 +67,14 @@ struct ReadResult {
     std::string error;      // the reader's error() after the last record
 };
 
-ReadResult read_all(const std::string& path)
+// Every record of a file; `ahead`: through the reader that reads on a
+// thread of its own.
+ReadResult read_all(const std::string& path, bool ahead = false)
 {
     ReadResult r;
     auto reader = btd::open_capture(path, r.open_error);
+    if (ahead)
+        reader = btd::read_ahead(std::move(reader));
     if (!reader) {
         EXPECT_FALSE(r.open_error.empty()) << "open failed without a message";
         return r;
@@ -757,6 +761,71 @@ TEST(CaptureStdin, ErrorsOnStandardInput)
 }
 
 // ---------------------------------------------------------------------------
+// Reading ahead on a second thread gives what the reader gives: the same
+// records in the same order, then the same end or damage.
+
+bool same_reading(const ReadResult& a, const ReadResult& b)
+{
+    if (a.open_error != b.open_error || a.format != b.format || a.error != b.error || a.recs.size() != b.recs.size())
+        return false;
+    for (size_t i = 0; i < a.recs.size(); ++i) {
+        const Rec& x = a.recs[i];
+        const Rec& y = b.recs[i];
+        if (x.bytes != y.bytes || x.len != y.len || x.ts != y.ts || x.linktype != y.linktype || x.flags != y.flags)
+            return false;
+    }
+    return true;
+}
+
+TEST(CaptureReadAhead, SameRecordsAndEndAsTheReader)
+{
+    // Cut at every length: clean ends and damage after the records before it.
+    for (const auto& tc : truncation_cases()) {
+        for (size_t cut = tc.header; cut <= tc.file.size(); ++cut) {
+            const std::string path = scratch("ahead-cut.bin");
+            write_file(path, Bytes(tc.file.begin(), tc.file.begin() + long(cut)));
+            EXPECT_TRUE(same_reading(read_all(path), read_all(path, true))) << tc.name << " cut at " << cut;
+        }
+    }
+    // Many chunks' worth of records, some larger than a chunk holds, and damage at the end.
+    std::vector<PcapRec> recs;
+    std::mt19937 rng(7);
+    for (uint32_t i = 0; i < 5000; ++i) {
+        size_t n = i % 997 == 0 ? 200000 : rng() % 300;
+        Bytes data(n);
+        for (auto& byte : data)
+            byte = uint8_t(rng());
+        recs.push_back({data, uint32_t(n + i % 3), i, i % 1000000});
+    }
+    Bytes file = pcap_file(false, false, 201, recs, 262144);
+    const std::string path = scratch("ahead-many.pcap");
+    write_file(path, file);
+    ReadResult plain = read_all(path);
+    ASSERT_EQ(plain.recs.size(), recs.size());
+    EXPECT_TRUE(same_reading(plain, read_all(path, true)));
+    write_file(path, Bytes(file.begin(), file.end() - 5));
+    plain = read_all(path);
+    EXPECT_NE(plain.error, "");
+    EXPECT_TRUE(same_reading(plain, read_all(path, true)));
+}
+
+TEST(CaptureReadAhead, DroppedBeforeTheEnd)
+{
+    std::vector<PcapRec> recs(20000, PcapRec{Bytes(100, 0x42), 100, 1, 0});
+    const std::string path = scratch("ahead-drop.pcap");
+    write_file(path, pcap_file(false, false, 201, recs));
+    for (int taken : {0, 1, 513, 5000}) {
+        std::string err;
+        auto reader = btd::read_ahead(btd::open_capture(path, err));
+        ASSERT_NE(reader, nullptr) << err;
+        CaptureRecord rec;
+        for (int i = 0; i < taken; ++i)
+            ASSERT_TRUE(reader->next(rec));
+        reader.reset(); // the reading thread stops, whether it waits or reads
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Real captures recorded by others (read in place, never copied).
 
 TEST(CaptureRealFiles, EveryRecordIsRead)
@@ -798,6 +867,7 @@ TEST(CaptureRealFiles, EveryRecordIsRead)
         }
         EXPECT_EQ(n, c.records);
         EXPECT_EQ(reader->error(), "");
+        EXPECT_TRUE(same_reading(read_all(path), read_all(path, true)));
         EXPECT_TRUE(same_linktype);
     }
 }

@@ -4,7 +4,8 @@
 #include "tests/support/harness.h"
 
 #include "capture/capture.h"
-#include "cli/pipeline.cpp" // the command line's own unit, built into this test
+#include "cli/line_pipeline.cpp" // the command line's own units, built into this test
+#include "cli/pipeline.cpp"
 #include "engine/engine.h"
 #include "output/writers.h"
 
@@ -125,6 +126,75 @@ TEST(WriterThread, WritesWhatTheDecodingThreadWouldInEveryFormat)
             EXPECT_TRUE(plain == threaded) << c.what << ": the writer thread wrote something else";
         }
     }
+}
+
+// Summary lines through their writer thread: the columns are copied into
+// batches, so each frame's slot may be reused at once.
+std::string write_lines(const std::vector<Frame>& frames, bool (*pick)(uint32_t number))
+{
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* mem = open_memstream(&buf, &size);
+    OutputOptions opts;
+    Writer w(mem, opts);
+    std::string err;
+    EXPECT_TRUE(w.prepare(err)) << err;
+    Session s(false, 1);
+    w.begin();
+    {
+        LinePipeline lines(w);
+        for (const Frame& f : frames) {
+            frame_data* fd = s.add_frame(f.rec);
+            FrameResult r = s.decode(fd, f.rec, DecodeMode{false, true});
+            if (pick(fd->num))
+                lines.write(FrameView{fd->num, r.rel_time, f.rec.len, f.rec.caplen, r.protocol, r.info, r.status, nullptr, {}});
+            s.end_frame();
+        }
+        lines.finish();
+    }
+    w.end();
+    std::fclose(mem);
+    std::string out(buf, size);
+    std::free(buf);
+    return out;
+}
+
+TEST(WriterThread, SummaryLinesFromCopiedColumns)
+{
+    test::Capture warm;
+    std::vector<Frame> frames = frames_of_example(12); // not a whole number of batches
+    ASSERT_NE(frames.size() % LinePipeline::kBatchFrames, 0u);
+    OutputOptions summary;
+    bool (*every)(uint32_t) = [](uint32_t) { return true; };
+    bool (*some)(uint32_t) = [](uint32_t n) { return n % 7 == 0; };
+    bool (*none)(uint32_t) = [](uint32_t) { return false; };
+    for (auto pick : {every, some, none}) {
+        std::string plain = write_all(frames, summary, false, pick);
+        EXPECT_TRUE(plain == write_lines(frames, pick)) << "the summary writer thread wrote something else";
+    }
+}
+
+// The count the threads hand batches over with: every value raised is seen,
+// in order, whether the waiter spins or sleeps.
+TEST(WriterThread, HandoffCountsAreSeenInOrder)
+{
+    HandoffCount there, back;
+    constexpr uint64_t kRounds = 20000;
+    std::thread other([&] {
+        for (uint64_t i = 1; i <= kRounds; ++i) {
+            there.wait([i](uint64_t v) { return v >= i; });
+            EXPECT_EQ(there.load(), i);
+            back.raise(i);
+        }
+    });
+    for (uint64_t i = 1; i <= kRounds; ++i) {
+        there.raise(i);
+        back.wait([i](uint64_t v) { return v >= i; });
+        if (i % 5000 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(3)); // the other side falls asleep
+    }
+    other.join();
+    EXPECT_EQ(back.load(), kRounds);
 }
 
 } // namespace
