@@ -1,14 +1,17 @@
 // A count that one thread raises and another waits on: how the reading,
-// decoding and writing threads hand batches to each other.  A waiter spins
-// for up to a millisecond before it sleeps, and the raiser makes the system
-// call that wakes it only when it sleeps: in the steady state a batch
-// changes hands without entering the kernel (waking a sleeping thread costs
-// more than a batch of frames takes to decode).
+// decoding and writing threads hand batches of frames to each other.
+//
+// The raising side is the decoding thread, the one that sets the pace, so
+// raising is a plain store: it never enters the kernel to wake anyone (on a
+// virtual machine a wake-up can cost as much as decoding a batch).  A waiter
+// spins briefly, then looks again after short sleeps; a batch holds a few
+// hundred frames, so a waiter that sleeps through part of it loses nothing.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace btd {
 
@@ -16,46 +19,25 @@ class HandoffCount {
 public:
     uint64_t load() const { return value_.load(std::memory_order_acquire); }
 
-    // Sets the count (on the raising thread only) and wakes a sleeping waiter.
-    void raise(uint64_t v)
-    {
-        value_.store(v, std::memory_order_seq_cst);
-        if (sleepers_.load(std::memory_order_seq_cst) > 0) {
-            word_.fetch_add(1, std::memory_order_seq_cst);
-            word_.notify_all();
-        }
-    }
+    // Sets the count (on the raising thread only).
+    void raise(uint64_t v) { value_.store(v, std::memory_order_release); }
 
     // Returns once ok(count) holds.
     template <class Pred> void wait(Pred ok) const
     {
-        using clock = std::chrono::steady_clock;
-        auto until = clock::time_point{};
-        for (unsigned i = 0;; ++i) {
+        for (unsigned i = 0; i < kSpins; ++i) {
             if (ok(value_.load(std::memory_order_acquire)))
                 return;
-            if ((i & 255) == 255) {
-                auto now = clock::now();
-                if (until == clock::time_point{})
-                    until = now + std::chrono::milliseconds(1);
-                else if (now > until)
-                    break;
-            }
             pause();
         }
-        for (;;) {
-            uint32_t w = word_.load(std::memory_order_seq_cst);
-            sleepers_.fetch_add(1, std::memory_order_seq_cst);
-            if (ok(value_.load(std::memory_order_seq_cst))) {
-                sleepers_.fetch_sub(1, std::memory_order_seq_cst);
-                return;
-            }
-            word_.wait(w, std::memory_order_seq_cst);
-            sleepers_.fetch_sub(1, std::memory_order_seq_cst);
-        }
+        while (!ok(value_.load(std::memory_order_acquire)))
+            std::this_thread::sleep_for(kNap);
     }
 
 private:
+    static constexpr unsigned kSpins = 256;
+    static constexpr std::chrono::microseconds kNap{50};
+
     static void pause()
     {
 #if defined(__x86_64__) || defined(__i386__)
@@ -64,8 +46,7 @@ private:
     }
 
     alignas(64) std::atomic<uint64_t> value_{0};
-    mutable std::atomic<uint32_t> word_{0};    // the futex a sleeping waiter waits on
-    mutable std::atomic<int> sleepers_{0};
+    char pad_[64 - sizeof(std::atomic<uint64_t>)] = {}; // a count to its own cache line
 };
 
 } // namespace btd
