@@ -3,13 +3,15 @@
 // still being written.
 #include "cli/line_pipeline.h"
 
+#include <cstring>
+
 namespace btd {
 
 LinePipeline::LinePipeline(Writer& writer) : writer_(writer), ring_(kBatches)
 {
     for (Batch& b : ring_) {
         b.lines.reserve(kBatchFrames);
-        b.text.reserve(kBatchFrames * 64);
+        b.text.resize(kBatchFrames * 128);
     }
     thread_ = std::thread([this] { run(); });
 }
@@ -28,13 +30,15 @@ void LinePipeline::write(const FrameView& view)
 {
     // The batch being filled is free: hand_over() waited for it.
     Batch& b = ring_[filling_ % kBatches];
-    Line line{view, uint32_t(b.text.size()), 0};
-    b.text.append(view.protocol);
-    line.info_at = uint32_t(b.text.size());
-    b.text.append(view.info);
-    line.view.tree = nullptr;
-    line.view.sources = {};
-    b.lines.push_back(line);
+    size_t need = view.protocol.size() + view.info.size();
+    if (b.text_len + need > b.text.size())
+        b.text.resize((b.text_len + need) * 2);
+    char* at = b.text.data() + b.text_len;
+    std::memcpy(at, view.protocol.data(), view.protocol.size());
+    std::memcpy(at + view.protocol.size(), view.info.data(), view.info.size());
+    b.text_len += need;
+    b.lines.push_back(Line{view.time, view.number, view.length, view.captured, uint32_t(view.protocol.size()),
+                           uint32_t(view.info.size()), view.status});
     if (b.lines.size() == kBatchFrames)
         hand_over();
 }
@@ -57,15 +61,21 @@ void LinePipeline::run()
         if ((h & ~kStop) <= n)
             return; // stopped, and everything handed over is written
         Batch& b = ring_[n % kBatches];
-        for (Line& l : b.lines) {
-            const char* text = b.text.data();
-            l.view.protocol = std::string_view(text + l.protocol_at, l.info_at - l.protocol_at);
-            size_t end = &l == &b.lines.back() ? b.text.size() : (&l)[1].protocol_at;
-            l.view.info = std::string_view(text + l.info_at, end - l.info_at);
-            writer_.frame(l.view);
+        const char* text = b.text.data();
+        for (const Line& l : b.lines) {
+            FrameView v;
+            v.number = l.number;
+            v.time = l.time;
+            v.length = l.length;
+            v.captured = l.captured;
+            v.protocol = std::string_view(text, l.protocol_len);
+            v.info = std::string_view(text + l.protocol_len, l.info_len);
+            v.status = l.status;
+            text += l.protocol_len + l.info_len;
+            writer_.frame(v);
         }
         b.lines.clear();
-        b.text.clear();
+        b.text_len = 0;
         written_.raise(n + 1);
     }
 }

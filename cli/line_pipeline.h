@@ -37,13 +37,15 @@ public:
 
 private:
     struct Line {
-        FrameView view;        // protocol and info point into `text` once handed over
-        uint32_t protocol_at;  // offsets into `text`
-        uint32_t info_at;
+        double time;
+        uint32_t number, length, captured;
+        uint32_t protocol_len, info_len; // their texts follow each other in `text`
+        Status status;
     };
     struct Batch {
         std::vector<Line> lines;
-        std::string text;
+        std::vector<char> text; // grown when needed, never shrunk
+        size_t text_len = 0;
     };
 
     void hand_over();

@@ -19,39 +19,14 @@ const guint8 kNoAddress[6] = {0, 0, 0, 0, 0, 0};
 // The longest frame, captured or on the wire, that decoding takes (1 GiB).
 constexpr uint32_t kMaxFrameLength = 1u << 30;
 
-// Per-frame data entries come from one pool and go back to it when their
-// frame record is dropped.
-std::deque<btd_proto_data>& pfd_storage()
-{
-    static auto* d = new std::deque<btd_proto_data>();
-    return *d;
-}
-std::vector<btd_proto_data*>& pfd_free_list()
-{
-    static auto* v = new std::vector<btd_proto_data*>();
-    return *v;
-}
+// A frame's per-frame data entries live in the arena of its record (the
+// slot's, or the reading's when frames are kept), so they go when the
+// record goes; dropping them is forgetting the list.
 void release_proto_data(frame_data& fd)
 {
-    for (btd_proto_data* p = fd.pfd; p;) {
-        btd_proto_data* next = p->next;
-        pfd_free_list().push_back(p);
-        p = next;
-    }
     fd.pfd = nullptr;
 }
 } // namespace
-
-btd_proto_data* new_proto_data()
-{
-    auto& fl = pfd_free_list();
-    if (!fl.empty()) {
-        btd_proto_data* p = fl.back();
-        fl.pop_back();
-        return p;
-    }
-    return &pfd_storage().emplace_back();
-}
 
 // One frame's context: what decoding it made (arena, columns, sources,
 // buffers with free routines), and in a single-pass reading its frame record,
@@ -315,7 +290,7 @@ void add_new_data_source(packet_info*, tvbuff_t* tvb, const char* name)
 
 void p_add_proto_data(frame_data* fd, int proto, void* data)
 {
-    btd_proto_data* p = btd::new_proto_data();
+    btd_proto_data* p = static_cast<btd_proto_data*>(g_ctx->frame_store->alloc(sizeof(btd_proto_data)));
     p->proto = proto;
     p->data = data;
     p->next = fd->pfd;
