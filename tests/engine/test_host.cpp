@@ -395,10 +395,12 @@ TEST(HostLifecycle, PerFrameDataAndVisitedAcrossPasses)
     static int first_pass_values = 0;
     g_body = [](tvbuff_t* t, packet_info* pinfo, proto_tree* tree) {
         static int counter = 0;
+        static int records[16]; // the decoder's own memory for its records
         int* rec = static_cast<int*>(p_get_proto_data(pinfo->fd, proto_hosttest));
         if (!pinfo->fd->flags.visited) {
             EXPECT_EQ(rec, nullptr);
-            rec = new int(++counter);
+            rec = &records[counter % 16];
+            *rec = ++counter;
             ++first_pass_values;
             p_add_proto_data(pinfo->fd, proto_hosttest, rec);
             col_add_fstr(pinfo->cinfo, COL_INFO, "record %d", *rec);
