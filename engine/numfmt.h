@@ -49,27 +49,49 @@ template <class Out> void append_dec_padded(Out& out, uint64_t v, unsigned width
     out.append(buf, n);
 }
 
+// Hexadecimal digits of `v` written backwards from `end`, at least `digits`
+// of them (at most 16); returns where they start.
+inline char* hex_digits_before(char* end, uint64_t v, unsigned digits)
+{
+    static const char hex[] = "0123456789abcdef";
+    char* p = end;
+    do {
+        *--p = hex[v & 15];
+        v >>= 4;
+    } while (v);
+    while (p > end - digits)
+        *--p = '0';
+    return p;
+}
+
 // At least `digits` lower-case hexadecimal digits, as "%0*llx" writes them.
 template <class Out> void append_hex(Out& out, uint64_t v, unsigned digits)
 {
-    static const char hex[] = "0123456789abcdef";
     char buf[16];
-    unsigned n = 0;
-    do {
-        buf[n++] = hex[v & 15];
-        v >>= 4;
-    } while (v);
-    if (n < digits)
-        out.append(digits - n, '0');
-    while (n)
-        out.push_back(buf[--n]);
+    if (digits > 16) {
+        char* p = hex_digits_before(buf + 16, v, 0);
+        if (size_t(buf + 16 - p) < digits)
+            out.append(digits - size_t(buf + 16 - p), '0');
+        out.append(p, size_t(buf + 16 - p));
+        return;
+    }
+    char* p = hex_digits_before(buf + 16, v, digits);
+    out.append(p, size_t(buf + 16 - p));
 }
 
 // "0x" and at least `digits` digits, as "0x%0*llx" writes them.
 template <class Out> void append_hex_prefixed(Out& out, uint64_t v, unsigned digits)
 {
-    out += "0x";
-    append_hex(out, v, digits);
+    if (digits > 16) {
+        out.append("0x", 2);
+        append_hex(out, v, digits);
+        return;
+    }
+    char buf[18];
+    char* p = hex_digits_before(buf + 18, v, digits);
+    *--p = 'x';
+    *--p = '0';
+    out.append(p, size_t(buf + 18 - p));
 }
 
 // Two lower-case hexadecimal digits.

@@ -217,10 +217,17 @@ template <class Out> void append_hex_bytes(Out& out, const guint8* p, int len)
 
 template <class Out> void append_ether(Out& out, const guint8* p, int len)
 {
-    for (int i = 0; i < len; ++i) {
-        if (i)
-            out.push_back(':');
-        append_hex_byte(out, p[i]);
+    static const char digits[] = "0123456789abcdef";
+    char buf[96]; // 32 bytes a time
+    for (int at = 0; at < len;) {
+        size_t k = 0;
+        for (int end = len - at < 32 ? len : at + 32; at < end; ++at) {
+            if (at)
+                buf[k++] = ':';
+            buf[k++] = digits[p[at] >> 4];
+            buf[k++] = digits[p[at] & 15];
+        }
+        out.append(buf, k);
     }
 }
 
@@ -314,29 +321,47 @@ template <class Out> void put_item_text(Out& out, const proto_node* n)
         append_escaped(out, n->appended, n->appended_len);
 }
 
+// The four characters of a group of the bit pattern, by the group's mask
+// nibble (high four bits of the index) and value nibble: '.' where the mask
+// has no bit, else the value's bit.  The pattern is made a group at a time
+// from this table rather than bit by bit.
+struct BitGroups {
+    char text[256][4];
+    constexpr BitGroups() : text{}
+    {
+        for (unsigned i = 0; i < 256; ++i)
+            for (unsigned b = 0; b < 4; ++b) {
+                unsigned bit = 3 - b, m = i >> 4, v = i & 15;
+                text[i][b] = (m >> bit) & 1 ? ((v >> bit) & 1 ? '1' : '0') : '.';
+            }
+    }
+};
+inline constexpr BitGroups kBitGroups;
+
 template <class Out> void put_item_bits(Out& out, const proto_node* n)
 {
     if (!item_masked(n))
         return;
-    unsigned bits = field_bits(n->hfi, n);
+    unsigned bits = field_bits(n->hfi, n); // 1 to 32
     uint32_t mask = n->hfi->bitmask;
     // The raw bits of the item: the value shifted back into place.
     uint32_t shifted = uint32_t(n->value) << __builtin_ctz(mask);
     if (n->hfi->type == FT_BOOLEAN)
         shifted = n->value ? mask : 0;
-    char buf[40]; // 32 bits and 7 blanks
+    // Groups of four are counted from the top bit; a width that is not a
+    // multiple of four leaves the last group short.  Mask and value move up
+    // by the missing bits so that every group is a whole nibble.
+    unsigned pad = (4 - bits % 4) % 4;
+    uint64_t m = uint64_t(mask) << pad, v = uint64_t(shifted) << pad;
+    char buf[40]; // 8 groups of 4 and a blank after each
     size_t k = 0;
-    for (unsigned i = 0; i < bits; ++i) {
-        unsigned bit = bits - 1 - i;
-        if (i && i % 4 == 0)
-            buf[k++] = ' ';
-        if (bit < 32 && (mask >> bit) & 1)
-            buf[k++] = (shifted >> bit) & 1 ? '1' : '0';
-        else
-            buf[k++] = '.';
+    for (unsigned g = (bits + pad) / 4; g-- > 0;) {
+        unsigned at = unsigned((m >> (4 * g)) & 15) << 4 | unsigned((v >> (4 * g)) & 15);
+        std::memcpy(buf + k, kBitGroups.text[at], 4);
+        buf[k + 4] = ' ';
+        k += 5;
     }
-    out.append(buf, k);
+    out.append(buf, k - 1 - pad);
 }
-
 
 } // namespace btd

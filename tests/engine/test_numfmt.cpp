@@ -62,11 +62,15 @@ TEST(NumberFormat, IntegersMatchPrintf)
         btd::append_dec_padded(s, v, 6);
         std::snprintf(buf, sizeof buf, "%6llu", v);
         EXPECT_EQ(s, buf);
-        for (unsigned digits : {0u, 2u, 4u, 8u}) {
+        for (unsigned digits : {0u, 1u, 2u, 4u, 8u, 16u, 17u, 24u}) {
             s.clear();
             btd::append_hex_prefixed(s, v, digits);
             std::snprintf(buf, sizeof buf, "0x%0*llx", int(digits), v);
-            EXPECT_EQ(s, buf);
+            EXPECT_EQ(s, buf) << digits;
+            s.clear();
+            btd::append_hex(s, v, digits);
+            std::snprintf(buf, sizeof buf, "%0*llx", int(digits), v);
+            EXPECT_EQ(s, buf) << digits;
         }
     }
     const long long signed_values[] = {0, -1, 127, -128, -2147483648LL, std::numeric_limits<long long>::min()};
