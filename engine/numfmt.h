@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace btd {
@@ -38,15 +39,42 @@ template <class Out> void append_dec(Out& out, int64_t v)
     out.append(buf, size_t(r.ptr - buf));
 }
 
+// Decimal digits of `v` written backwards from `end`; returns where they start.
+inline char* dec_digits_before(char* end, uint64_t v)
+{
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    char* p = end;
+    while (v >= 100) {
+        unsigned two = unsigned(v % 100);
+        v /= 100;
+        p -= 2;
+        std::memcpy(p, pairs + 2 * two, 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * v, 2);
+    } else {
+        *--p = char('0' + v);
+    }
+    return p;
+}
+
 // Right-aligned in `width` columns, as "%*llu" writes it.
 template <class Out> void append_dec_padded(Out& out, uint64_t v, unsigned width)
 {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    size_t n = size_t(r.ptr - buf);
-    if (n < width)
-        out.append(width - n, ' ');
-    out.append(buf, n);
+    char buf[32];
+    char* end = buf + sizeof buf;
+    std::memset(buf, ' ', sizeof buf); // the padding, for widths up to 32
+    char* p = dec_digits_before(end, v);
+    if (width <= sizeof buf) {
+        if (p > end - width)
+            p = end - width;
+    } else if (size_t(end - p) < width) {
+        out.append(width - size_t(end - p), ' ');
+    }
+    out.append(p, size_t(end - p));
 }
 
 // Hexadecimal digits of `v` written backwards from `end`, at least `digits`
@@ -116,19 +144,13 @@ template <class Out> void append_seconds(Out& out, double t, unsigned width = 0)
         bool near = std::fabs(scaled - double(us)) < 0.25;
         if (near && (us != 0 || !std::signbit(t))) {
             unsigned long long mag = negative ? 0ULL - (unsigned long long)us : (unsigned long long)us;
-            char buf[40];
+            char buf[48];
             char* end = buf + sizeof buf;
-            char* p = end;
             unsigned long long frac = mag % 1000000, whole = mag / 1000000;
-            for (int i = 0; i < 6; ++i) {
-                *--p = char('0' + frac % 10);
-                frac /= 10;
-            }
+            // Six decimals: the digits of frac + 1000000 less the leading 1.
+            char* p = dec_digits_before(end, frac + 1000000) + 1;
             *--p = '.';
-            do {
-                *--p = char('0' + whole % 10);
-                whole /= 10;
-            } while (whole);
+            p = dec_digits_before(p, whole);
             if (negative)
                 *--p = '-';
             size_t n = size_t(end - p);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -145,6 +146,55 @@ TEST(RenderText, AddressesAndBytes)
         out.clear();
         btd::render_item_text(&n, out);
         EXPECT_EQ(out, "Data: " + (len ? want_hex : std::string("<none>"))) << len;
+    }
+}
+
+// Escaping byte by byte, as it is defined: printable ASCII and valid UTF-8
+// stay, every other byte becomes \xNN.
+std::string escaped_by_bytes(const std::string& in)
+{
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    for (size_t i = 0; i < in.size();) {
+        size_t len = p[i] >= 0x80 ? btd::utf8_sequence(p + i, in.size() - i) : 0;
+        if (p[i] >= 0x20 && p[i] < 0x7F) {
+            out += char(p[i++]);
+        } else if (len) {
+            out.append(in, i, len);
+            i += len;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", p[i++]);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// Texts of every length up to past four blocks of 16, with a byte to escape
+// (or a UTF-8 sequence to keep) at every position, and two of them apart.
+TEST(RenderText, EscapesFoundAtEveryPositionAndLength)
+{
+    const std::string bad[] = {std::string(1, '\0'), "\x09", "\x7f", "\x80", "\xff", "\xc3", "\xc2\xb5", "\xe2\x82\xac",
+                               "\xed\xa0\x80"};
+    std::string base;
+    for (int i = 0; i < 70; ++i)
+        base += char('a' + i % 26);
+    for (size_t len = 0; len <= base.size(); ++len) {
+        std::string plain = base.substr(0, len);
+        std::string out;
+        btd::append_escaped(out, plain.data(), plain.size());
+        ASSERT_EQ(out, plain);
+        for (const std::string& b : bad) {
+            for (size_t at = 0; at <= len; ++at) {
+                std::string in = plain.substr(0, at) + b + plain.substr(at);
+                if (at % 5 == 0)
+                    in += b; // and one at the end
+                out.clear();
+                btd::append_escaped(out, in.data(), in.size());
+                ASSERT_EQ(out, escaped_by_bytes(in)) << len << " " << at;
+            }
+        }
     }
 }
 
