@@ -26,6 +26,31 @@ public:
         copy(p_, s, n);
         p_ += n;
     }
+    // `n` bytes from `s`, where 32 bytes past the end may be read (the
+    // item memo keeps its pieces so): copied in blocks of 32, which takes
+    // one block and no branch on the length for most pieces.
+    void append_slack32(const char* s, size_t n)
+    {
+        if (size_t(end_ - p_) < n + 32)
+            grow(n + 32);
+        std::memcpy(p_, s, 32);
+        for (size_t i = 32; i < n; i += 32)
+            std::memcpy(p_ + i, s + i, 32);
+        p_ += n;
+    }
+    // `n` blanks: indentation, padding.
+    void append_blanks(size_t n)
+    {
+        static const char blanks[] = "                                                                ";
+        if (n > sizeof blanks - 1) {
+            append(n, ' ');
+            return;
+        }
+        if (size_t(end_ - p_) < n)
+            grow(n);
+        copy(p_, blanks, n);
+        p_ += n;
+    }
     void append(size_t n, char c)
     {
         if (size_t(end_ - p_) < n)

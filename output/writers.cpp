@@ -27,18 +27,54 @@ template <class Out> void append_time(Out& out, double t)
     append_seconds(out, t);
 }
 
-void tree_lines(OutBuf& out, const proto_node* n, int depth)
+// A detail line: indentation, the bit pattern of a masked field, the text,
+// the end of the line.  Returns where appended text goes.
+size_t render_line(OutBuf& out, const proto_node* n, int depth)
+{
+    out.append_blanks(size_t(depth) * 4);
+    if (item_masked(n)) {
+        put_item_bits(out, n);
+        out.append(" = ", 3);
+    }
+    put_item_own_text(out, n);
+    size_t split = out.size();
+    out.push_back('\n');
+    return split;
+}
+
+// Bytes [from, to) of a rendering.
+inline void put_piece(OutBuf& out, const ItemMemo::Pieces& p, size_t from, size_t to)
+{
+    if (p.kept)
+        out.append_slack32(p.data + from, to - from);
+    else
+        out.append(p.data + from, to - from);
+}
+
+void tree_lines(OutBuf& out, ItemMemo& memo, const proto_node* n, int depth)
 {
     for (; n; n = n->next) {
-        out.append(size_t(depth) * 4, ' ');
-        if (item_masked(n)) {
-            put_item_bits(out, n);
-            out.append(" = ", 3);
+        ItemMemo::Key key;
+        if (ItemMemo::key_of(n, depth, key)) {
+            // Most items: a kept line, around the appended text if any.
+            ItemMemo::Pieces p = memo.get(key, [n, depth](OutBuf& o) { return render_line(o, n, depth); });
+            if (n->appended) {
+                put_piece(out, p, 0, p.split);
+                append_escaped(out, n->appended, n->appended_len);
+                put_piece(out, p, p.split, p.size);
+            } else {
+                put_piece(out, p, 0, p.size);
+            }
+        } else {
+            size_t split = render_line(out, n, depth);
+            if (n->appended) {
+                out.truncate(split);
+                append_escaped(out, n->appended, n->appended_len);
+                out.push_back('\n');
+            }
         }
-        put_item_text(out, n);
-        out.push_back('\n');
         if (n->first_child)
-            tree_lines(out, n->first_child, depth + 1);
+            tree_lines(out, memo, n->first_child, depth + 1);
     }
 }
 
@@ -257,7 +293,36 @@ void append_hex_dump(std::string& out, const guint8* data, size_t len)
     hex_dump(out, data, len);
 }
 
-Writer::Writer(std::FILE* out, const OutputOptions& opts) : out_(out), opts_(opts) {}
+ItemMemo::ItemMemo(size_t capacity) : capacity_(capacity < 0xFFFF ? capacity : 0xFFFF)
+{
+    if (!capacity_)
+        return;
+    slots_.resize(2 * kSets);
+    recent_.resize(kSets);
+    data_.reset(new char[2 * kSets * capacity_ + kSlack]());
+}
+
+bool ItemMemo::registered(const header_field_info* h)
+{
+    return unsigned(h->id) < unsigned(g_field_total) && g_field_table[h->id] == h;
+}
+
+namespace {
+
+// Bytes a kept rendering may take, by output: a detail line's pieces, or a
+// JSON item's up to its offset.  Longer ones (rare) are rendered each time.
+size_t memo_capacity(const OutputOptions& o)
+{
+    if (o.format == Format::Text)
+        return o.detail ? 104 : 0;
+    if (o.format == Format::Json || o.format == Format::Ndjson)
+        return 232;
+    return 0;
+}
+
+} // namespace
+
+Writer::Writer(std::FILE* out, const OutputOptions& opts) : out_(out), opts_(opts), memo_(memo_capacity(opts)) {}
 
 bool Writer::prepare(std::string& err)
 {
@@ -394,7 +459,7 @@ void Writer::text_frame(const FrameView& f)
     append_escaped(buf_, f.info);
     buf_.push_back('\n');
     if (opts_.detail && f.tree)
-        tree_lines(buf_, f.tree->first_child, 0);
+        tree_lines(buf_, memo_, f.tree->first_child, 0);
     if (opts_.hex) {
         for (const auto& s : f.sources) {
             buf_ += s.name;
