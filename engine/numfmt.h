@@ -39,12 +39,14 @@ template <class Out> void append_dec(Out& out, int64_t v)
     out.append(buf, size_t(r.ptr - buf));
 }
 
+inline constexpr char kDigitPairs[] = "0001020304050607080910111213141516171819202122232425262728293031323334353637"
+                                     "3839404142434445464748495051525354555657585960616263646566676869707172737475"
+                                     "767778798081828384858687888990919293949596979899";
+
 // Decimal digits of `v` written backwards from `end`; returns where they start.
 inline char* dec_digits_before(char* end, uint64_t v)
 {
-    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                "8081828384858687888990919293949596979899";
+    const char* pairs = kDigitPairs;
     char* p = end;
     while (v >= 100) {
         unsigned two = unsigned(v % 100);
@@ -59,6 +61,27 @@ inline char* dec_digits_before(char* end, uint64_t v)
         *--p = char('0' + v);
     }
     return p;
+}
+
+// `v` in decimal written from `p` on (at most 20 bytes and a sign); returns the end.
+inline char* put_dec(char* p, int64_t v)
+{
+    uint64_t mag = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+    if (v < 0)
+        *p++ = '-';
+    if (mag < 10) {
+        *p = char('0' + mag);
+        return p + 1;
+    }
+    if (mag < 100) {
+        std::memcpy(p, kDigitPairs + 2 * mag, 2);
+        return p + 2;
+    }
+    char buf[24];
+    char* start = dec_digits_before(buf + sizeof buf, mag);
+    size_t n = size_t(buf + sizeof buf - start);
+    std::memcpy(p, start, n);
+    return p + n;
 }
 
 // Right-aligned in `width` columns, as "%*llu" writes it.

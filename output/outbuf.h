@@ -26,6 +26,15 @@ public:
         copy(p_, s, n);
         p_ += n;
     }
+    // Room for `n` more bytes, written by pointer from the one returned;
+    // commit() then takes the end of what was written.
+    char* reserve(size_t n)
+    {
+        if (size_t(end_ - p_) < n)
+            grow(n);
+        return p_;
+    }
+    void commit(char* end) { p_ = end; } // within the room reserved
     // `n` bytes from `s`, where 32 bytes past the end may be read (the
     // item memo keeps its pieces so): copied in blocks of 32, which takes
     // one block and no branch on the length for most pieces.

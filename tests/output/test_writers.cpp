@@ -30,6 +30,32 @@ TEST(WriterText, JsonStringEscapes)
     }
 }
 
+// Strings of every length up to past four blocks of 16 with a character
+// to escape at every position: the escapes are found wherever they stand.
+TEST(WriterText, JsonEscapesAtEveryPositionAndLength)
+{
+    std::string base;
+    for (int i = 0; i < 70; ++i)
+        base += char('A' + i % 26);
+    base[40] = char(0xC3); // bytes above 0x7F stay as they are
+    base[41] = char(0xA9);
+    const struct {
+        char c;
+        const char* escaped;
+    } specials[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\0', "\\u0000"}, {'\x1f', "\\u001f"}};
+    for (size_t len = 0; len <= base.size(); ++len) {
+        std::string plain = base.substr(0, len);
+        for (const auto& sp : specials) {
+            for (size_t at = 0; at <= len; ++at) {
+                std::string in = plain.substr(0, at) + sp.c + plain.substr(at);
+                std::string out;
+                btd::append_json_string(out, in);
+                ASSERT_EQ(out, "\"" + plain.substr(0, at) + sp.escaped + plain.substr(at) + "\"") << len << " " << at;
+            }
+        }
+    }
+}
+
 TEST(WriterText, HexDumpLines)
 {
     std::vector<guint8> bytes;
