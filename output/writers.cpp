@@ -179,6 +179,44 @@ template <class F> void json_escaped_render(OutBuf& out, OutBuf& scratch, F&& re
     json_escape(out, scratch.view());
 }
 
+// Length of the run at `p` that stands in a JSON string as it is both
+// before and after the writers' escaping: printable ASCII but '"' and '\\'.
+size_t plain_text_run(const char* p, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    auto special16 = [](const char* q) {
+        return unprintable16(reinterpret_cast<const unsigned char*>(q)) | json_special16(q);
+    };
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16)
+            if (unsigned bad = special16(p + i))
+                return i + unsigned(__builtin_ctz(bad));
+        if (i == n)
+            return n;
+        unsigned bad = special16(p + n - 16);
+        return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
+    }
+#endif
+    for (; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\')
+            break;
+    }
+    return i;
+}
+
+// Text from a decoder or the packet, made safe to print, as the inside of a
+// JSON string.  Most such texts need neither escape: one scan, one copy.
+void json_escaped_text(OutBuf& out, OutBuf& scratch, const char* s, size_t n)
+{
+    if (plain_text_run(s, n) == n) {
+        out.append(s, n);
+        return;
+    }
+    json_escaped_render(out, scratch, [s, n](OutBuf& x) { append_escaped(x, s, n); });
+}
+
 // A JSON string rendered straight into `out`.
 template <class F> void json_rendered(OutBuf& out, OutBuf& scratch, F&& render)
 {
@@ -232,7 +270,10 @@ struct JsonTree {
             o.append_blanks(size_t(depth) * 2);
         }
         o.append("{\"text\":\"", 9);
-        json_escaped_render(o, scratch, [n](OutBuf& x) { put_item_own_text(x, n); });
+        if (n->text)
+            json_escaped_text(o, scratch, n->text, n->text_len);
+        else
+            json_escaped_render(o, scratch, [n](OutBuf& x) { put_item_own_text(x, n); });
     }
 
     void head_after(OutBuf& o, const proto_node* n)
@@ -271,7 +312,7 @@ struct JsonTree {
 
     void appended(const proto_node* n)
     {
-        json_escaped_render(out, scratch, [n](OutBuf& x) { append_escaped(x, n->appended, n->appended_len); });
+        json_escaped_text(out, scratch, n->appended, n->appended_len);
     }
 
     // Offset, length and source, written in one go: at most 66 bytes.
@@ -565,13 +606,11 @@ void Writer::json_frame(const FrameView& f, bool pretty)
     buf_ += ",\"captured\":";
     append_uint(buf_, f.captured);
     buf_ += ",\"protocol\":";
-    scratch.clear();
-    append_escaped(scratch, f.protocol);
-    json_string(buf_, scratch.view());
-    buf_ += ",\"info\":";
-    scratch.clear();
-    append_escaped(scratch, f.info);
-    json_string(buf_, scratch.view());
+    buf_.push_back('"');
+    json_escaped_text(buf_, scratch, f.protocol.data(), f.protocol.size());
+    buf_ += "\",\"info\":\"";
+    json_escaped_text(buf_, scratch, f.info.data(), f.info.size());
+    buf_.push_back('"');
     buf_ += ",\"status\":\"";
     buf_ += status_name(f.status);
     buf_ += "\",\"sources\":[";

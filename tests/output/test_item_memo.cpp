@@ -218,7 +218,13 @@ TEST(ItemMemo, WritersGiveFreshRenderings)
         item(proto_memotest, 0, 20), item(hf_code, 3), item(hf_kind, 0x23, 2), item(hf_signed, -1),
         item(hf_flag, 1),           item(hf_flag, 0),  item(hf_wide_flag, 1, 2), item(hf_count, 123456),
         item(hf_addr, 0, 6),        item(hf_label, 0), item(hf_code, 9),         item(hf_long, 1),
+        item(hf_code, 1), // with a text of its own, as a _format call gives
     };
+    const char own[] = "Own \x01\"text\" \\ \xc3\xa9 \xff and a tab\t, long enough for two blocks";
+    nodes[12].text = own;
+    nodes[12].text_len = guint32(sizeof own - 1);
+    nodes[12].appended = " (\"more\")";
+    nodes[12].appended_len = 9;
     nodes[0].appended = ", Src: \"x\"\\y";
     nodes[0].appended_len = 12;
     nodes[8].bytes = mac;
@@ -233,10 +239,11 @@ TEST(ItemMemo, WritersGiveFreshRenderings)
         nodes[i].next = &nodes[i + 1];
     nodes[9].first_child = &nodes[10];
     nodes[10].next = &nodes[11];
+    nodes[11].next = &nodes[12];
 
     std::string fresh;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        int depth = i == 0 ? 0 : i < 10 ? 1 : 2;
+        int depth = i == 0 ? 0 : i < 10 ? 1 : 2; // the last three under the label
         fresh.append(size_t(depth) * 4, ' ');
         std::string bits;
         btd::render_item_bits(&nodes[i], bits);
@@ -247,6 +254,7 @@ TEST(ItemMemo, WritersGiveFreshRenderings)
     }
     EXPECT_NE(fresh.find("    .111 .... = Offset: -1\n"), std::string::npos) << fresh;
     EXPECT_NE(fresh.find("A label \\x01\\xff\n"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find("        Own \\x01\"text\" \\ \xc3\xa9 \\xff and a tab\\x09, long"), std::string::npos) << fresh;
 
     btd::OutputOptions text;
     text.detail = true;
