@@ -179,6 +179,14 @@ template <class F> void json_escaped_render(OutBuf& out, OutBuf& scratch, F&& re
     json_escape(out, scratch.view());
 }
 
+// Whether all eight bytes of `w` are printable ASCII other than '"' and '\\'.
+inline bool plain_text8(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto has_zero = [](uint64_t x) { return (x - ones) & ~x & highs; };
+    return printable8(w) && !has_zero(w ^ (ones * '"')) && !has_zero(w ^ (ones * '\\'));
+}
+
 // Length of the run at `p` that stands in a JSON string as it is both
 // before and after the writers' escaping: printable ASCII but '"' and '\\'.
 size_t plain_text_run(const char* p, size_t n)
@@ -198,6 +206,14 @@ size_t plain_text_run(const char* p, size_t n)
         return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
     }
 #endif
+    if (n >= 8) {
+        // Short texts (labels, columns) in two words that may overlap.
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        if (n <= 16 && plain_text8(a) && plain_text8(b))
+            return n;
+    }
     for (; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(p[i]);
         if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\')
