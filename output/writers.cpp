@@ -432,8 +432,6 @@ void append_hex_dump(std::string& out, const guint8* data, size_t len)
 
 ItemMemo::ItemMemo(size_t capacity) : capacity_(capacity < 0xFFFF ? capacity : 0xFFFF)
 {
-    if (!capacity_)
-        return;
     slots_.resize(2 * kSets);
     recent_.resize(kSets);
     data_.reset(new char[2 * kSets * capacity_ + kSlack]());

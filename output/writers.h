@@ -55,11 +55,13 @@ struct FrameView {
 // thread at a time (the one that writes).
 class ItemMemo {
 public:
-    static constexpr size_t kSets = 1024; // two entries a set
+    static constexpr unsigned kSetBits = 10;
+    static constexpr size_t kSets = size_t(1) << kSetBits; // two entries a set
     static constexpr size_t kSlack = 32;  // readable bytes past any piece kept (OutBuf::append_slack32)
     static constexpr int kMaxDepth = 1 << 20;
 
-    // Renderings longer than `capacity` bytes are not kept.
+    // Renderings longer than `capacity` bytes (at most 65535) are not kept
+    // (with 0, none that has a byte).
     explicit ItemMemo(size_t capacity);
     ItemMemo(const ItemMemo&) = delete;
     ItemMemo& operator=(const ItemMemo&) = delete;
@@ -139,7 +141,7 @@ private:
     static size_t set_of(const Key& k)
     {
         uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(k.hfi)) ^ uint64_t(k.value) * 0xC2B2AE3D27D4EB4FULL ^ k.shape;
-        return size_t((x * 0x9E3779B97F4A7C15ULL) >> 54) % kSets;
+        return size_t((x * 0x9E3779B97F4A7C15ULL) >> (64 - kSetBits));
     }
     Pieces pieces(size_t at) const
     {

@@ -163,6 +163,12 @@ TEST(ItemMemo, WhatIsNeverKept)
     EXPECT_FALSE(btd::ItemMemo::key_of(&cut, 0, k));
     proto_node none;
     EXPECT_FALSE(btd::ItemMemo::key_of(&none, 0, k));
+    // A memo of no size keeps nothing.
+    btd::ItemMemo empty(0);
+    proto_node code = item(hf_code, 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(c.get(empty, code).before, "Code: One (0x01)");
+    EXPECT_EQ(c.made, 6);
 }
 
 // Far more keys than entries, over two fields that share their values: every
