@@ -47,16 +47,15 @@ public:
             std::memcpy(p_ + i, s + i, 32);
         p_ += n;
     }
-    // `n` blanks: indentation, padding.
+    // `n` blanks: indentation, padding.  Up to 64 copied from a row of
+    // them; the rare deeper ones out of line, to keep this one small.
     void append_blanks(size_t n)
     {
         static const char blanks[] = "                                                                ";
-        if (n > sizeof blanks - 1) {
-            append(n, ' ');
+        if (n > sizeof blanks - 1 || size_t(end_ - p_) < n) {
+            append_blanks_slow(n);
             return;
         }
-        if (size_t(end_ - p_) < n)
-            grow(n);
         copy(p_, blanks, n);
         p_ += n;
     }
@@ -96,6 +95,8 @@ public:
     std::string_view view() const { return {begin_, size()}; }
 
 private:
+    [[gnu::noinline]] void append_blanks_slow(size_t n) { append(n, ' '); }
+
     // Copies of up to 16 bytes as two overlapping loads and stores.
     static void copy(char* d, const char* s, size_t n)
     {

@@ -69,6 +69,13 @@ void tree_lines(OutBuf& out, ItemMemo& memo, const proto_node* n, int depth)
             } else {
                 put_piece(out, p, 0, p.size);
             }
+        } else if (n->text) {
+            // A text of its own: no bit pattern.
+            out.append_blanks(size_t(depth) * 4);
+            append_escaped(out, n->text, n->text_len);
+            if (n->appended)
+                append_escaped(out, n->appended, n->appended_len);
+            out.push_back('\n');
         } else {
             size_t split = render_line(out, n, depth);
             if (n->appended) {
