@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace btd {
@@ -38,38 +39,110 @@ template <class Out> void append_dec(Out& out, int64_t v)
     out.append(buf, size_t(r.ptr - buf));
 }
 
+inline constexpr char kDigitPairs[] = "0001020304050607080910111213141516171819202122232425262728293031323334353637"
+                                     "3839404142434445464748495051525354555657585960616263646566676869707172737475"
+                                     "767778798081828384858687888990919293949596979899";
+
+// Decimal digits of `v` written backwards from `end`; returns where they start.
+inline char* dec_digits_before(char* end, uint64_t v)
+{
+    const char* pairs = kDigitPairs;
+    char* p = end;
+    while (v >= 100) {
+        unsigned two = unsigned(v % 100);
+        v /= 100;
+        p -= 2;
+        std::memcpy(p, pairs + 2 * two, 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * v, 2);
+    } else {
+        *--p = char('0' + v);
+    }
+    return p;
+}
+
+// `v` in decimal written from `p` on (at most 20 bytes and a sign); returns the end.
+inline char* put_dec(char* p, int64_t v)
+{
+    uint64_t mag = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+    if (v < 0)
+        *p++ = '-';
+    if (mag < 10) {
+        *p = char('0' + mag);
+        return p + 1;
+    }
+    if (mag < 100) {
+        std::memcpy(p, kDigitPairs + 2 * mag, 2);
+        return p + 2;
+    }
+    char buf[24];
+    char* start = dec_digits_before(buf + sizeof buf, mag);
+    size_t n = size_t(buf + sizeof buf - start);
+    std::memcpy(p, start, n);
+    return p + n;
+}
+
 // Right-aligned in `width` columns, as "%*llu" writes it.
 template <class Out> void append_dec_padded(Out& out, uint64_t v, unsigned width)
 {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    size_t n = size_t(r.ptr - buf);
-    if (n < width)
-        out.append(width - n, ' ');
-    out.append(buf, n);
+    char buf[32];
+    char* end = buf + sizeof buf;
+    std::memset(buf, ' ', sizeof buf); // the padding, for widths up to 32
+    char* p = dec_digits_before(end, v);
+    if (width <= sizeof buf) {
+        if (p > end - width)
+            p = end - width;
+    } else if (size_t(end - p) < width) {
+        out.append(width - size_t(end - p), ' ');
+    }
+    out.append(p, size_t(end - p));
+}
+
+// Hexadecimal digits of `v` written backwards from `end`, at least `digits`
+// of them (at most 16); returns where they start.
+inline char* hex_digits_before(char* end, uint64_t v, unsigned digits)
+{
+    static const char hex[] = "0123456789abcdef";
+    char* p = end;
+    do {
+        *--p = hex[v & 15];
+        v >>= 4;
+    } while (v);
+    while (p > end - digits)
+        *--p = '0';
+    return p;
 }
 
 // At least `digits` lower-case hexadecimal digits, as "%0*llx" writes them.
 template <class Out> void append_hex(Out& out, uint64_t v, unsigned digits)
 {
-    static const char hex[] = "0123456789abcdef";
     char buf[16];
-    unsigned n = 0;
-    do {
-        buf[n++] = hex[v & 15];
-        v >>= 4;
-    } while (v);
-    if (n < digits)
-        out.append(digits - n, '0');
-    while (n)
-        out.push_back(buf[--n]);
+    if (digits > 16) {
+        char* p = hex_digits_before(buf + 16, v, 0);
+        if (size_t(buf + 16 - p) < digits)
+            out.append(digits - size_t(buf + 16 - p), '0');
+        out.append(p, size_t(buf + 16 - p));
+        return;
+    }
+    char* p = hex_digits_before(buf + 16, v, digits);
+    out.append(p, size_t(buf + 16 - p));
 }
 
 // "0x" and at least `digits` digits, as "0x%0*llx" writes them.
 template <class Out> void append_hex_prefixed(Out& out, uint64_t v, unsigned digits)
 {
-    out += "0x";
-    append_hex(out, v, digits);
+    if (digits > 16) {
+        out.append("0x", 2);
+        append_hex(out, v, digits);
+        return;
+    }
+    char buf[18];
+    char* p = hex_digits_before(buf + 18, v, digits);
+    *--p = 'x';
+    *--p = '0';
+    out.append(p, size_t(buf + 18 - p));
 }
 
 // Two lower-case hexadecimal digits.
@@ -94,19 +167,13 @@ template <class Out> void append_seconds(Out& out, double t, unsigned width = 0)
         bool near = std::fabs(scaled - double(us)) < 0.25;
         if (near && (us != 0 || !std::signbit(t))) {
             unsigned long long mag = negative ? 0ULL - (unsigned long long)us : (unsigned long long)us;
-            char buf[40];
+            char buf[48];
             char* end = buf + sizeof buf;
-            char* p = end;
             unsigned long long frac = mag % 1000000, whole = mag / 1000000;
-            for (int i = 0; i < 6; ++i) {
-                *--p = char('0' + frac % 10);
-                frac /= 10;
-            }
+            // Six decimals: the digits of frac + 1000000 less the leading 1.
+            char* p = dec_digits_before(end, frac + 1000000) + 1;
             *--p = '.';
-            do {
-                *--p = char('0' + whole % 10);
-                whole /= 10;
-            } while (whole);
+            p = dec_digits_before(p, whole);
             if (negative)
                 *--p = '-';
             size_t n = size_t(end - p);

@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace btd {
 
 // The text of `val` in a value table (Latin-1), or null.  Thread-safe.
@@ -104,20 +108,66 @@ inline bool printable8(uint64_t w)
     return !(below | above);
 }
 
+#if defined(__SSE2__)
+// Where a byte that is not printable ASCII stands among 16 at `p`, as a mask
+// of their positions: 0x20 to 0x7E move to -128 to -34 when 0x60 is added,
+// every other byte lands above.
+inline unsigned unprintable16(const unsigned char* p)
+{
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(0x60));
+    return unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(moved, _mm_set1_epi8(-34))));
+}
+#endif
+
+// Length of the run of printable ASCII that `p` starts with.  Texts are
+// taken 16 bytes at a time (8 without SSE2); the last block that would run
+// past the end is read ending at the end instead, over bytes already taken,
+// so that the common text that needs no escape is checked without a byte
+// loop.
+inline size_t printable_run(const unsigned char* p, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16)
+            if (unsigned bad = unprintable16(p + i))
+                return i + unsigned(__builtin_ctz(bad));
+        if (i == n)
+            return n;
+        // Bytes before i are printable: the first one found is at i or later.
+        unsigned bad = unprintable16(p + n - 16);
+        return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
+    }
+#endif
+    uint64_t w;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (!printable8(w))
+            break;
+    }
+    if (i + 8 > n && n >= 8) {
+        std::memcpy(&w, p + n - 8, 8);
+        if (printable8(w))
+            return n;
+    }
+    while (i < n && p[i] >= 0x20 && p[i] < 0x7F)
+        ++i;
+    return i;
+}
+
 template <class Out> void append_escaped(Out& out, const char* s, size_t n)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
-    size_t i = 0;
+    // Most texts need no escape at all: one copy.
+    size_t i = printable_run(p, n);
+    out.append(s, i);
     while (i < n) {
         unsigned char c = p[i];
         if (c >= 0x20 && c < 0x7F) {
-            // Printable ASCII runs in one go, eight bytes at a time where it can.
-            size_t run = i;
-            for (uint64_t w; i + 8 <= n && (std::memcpy(&w, p + i, 8), printable8(w));)
-                i += 8;
-            while (i < n && p[i] >= 0x20 && p[i] < 0x7F)
-                ++i;
-            out.append(s + run, i - run);
+            size_t run = printable_run(p + i, n - i);
+            out.append(s + i, run);
+            i += run;
         } else if (c >= 0x80) {
             size_t len = utf8_sequence(p + i, n - i);
             if (len) {
@@ -217,10 +267,17 @@ template <class Out> void append_hex_bytes(Out& out, const guint8* p, int len)
 
 template <class Out> void append_ether(Out& out, const guint8* p, int len)
 {
-    for (int i = 0; i < len; ++i) {
-        if (i)
-            out.push_back(':');
-        append_hex_byte(out, p[i]);
+    static const char digits[] = "0123456789abcdef";
+    char buf[96]; // 32 bytes a time
+    for (int at = 0; at < len;) {
+        size_t k = 0;
+        for (int end = len - at < 32 ? len : at + 32; at < end; ++at) {
+            if (at)
+                buf[k++] = ':';
+            buf[k++] = digits[p[at] >> 4];
+            buf[k++] = digits[p[at] & 15];
+        }
+        out.append(buf, k);
     }
 }
 
@@ -263,7 +320,9 @@ template <class Out> void put_item_value(Out& out, const proto_node* n)
     }
 }
 
-template <class Out> void put_item_text(Out& out, const proto_node* n)
+// The item's text before any appended text: its own text, or what its field
+// and value give.
+template <class Out> void put_item_own_text(Out& out, const proto_node* n)
 {
     const header_field_info* h = n->hfi;
     if (n->text) {
@@ -310,33 +369,56 @@ template <class Out> void put_item_text(Out& out, const proto_node* n)
         }
         }
     }
+}
+
+template <class Out> void put_item_text(Out& out, const proto_node* n)
+{
+    put_item_own_text(out, n);
     if (n->appended)
         append_escaped(out, n->appended, n->appended_len);
 }
+
+// The four characters of a group of the bit pattern, by the group's mask
+// nibble (high four bits of the index) and value nibble: '.' where the mask
+// has no bit, else the value's bit.  The pattern is made a group at a time
+// from this table rather than bit by bit.
+struct BitGroups {
+    char text[256][4];
+    constexpr BitGroups() : text{}
+    {
+        for (unsigned i = 0; i < 256; ++i)
+            for (unsigned b = 0; b < 4; ++b) {
+                unsigned bit = 3 - b, m = i >> 4, v = i & 15;
+                text[i][b] = (m >> bit) & 1 ? ((v >> bit) & 1 ? '1' : '0') : '.';
+            }
+    }
+};
+inline constexpr BitGroups kBitGroups;
 
 template <class Out> void put_item_bits(Out& out, const proto_node* n)
 {
     if (!item_masked(n))
         return;
-    unsigned bits = field_bits(n->hfi, n);
+    unsigned bits = field_bits(n->hfi, n); // 1 to 32
     uint32_t mask = n->hfi->bitmask;
     // The raw bits of the item: the value shifted back into place.
     uint32_t shifted = uint32_t(n->value) << __builtin_ctz(mask);
     if (n->hfi->type == FT_BOOLEAN)
         shifted = n->value ? mask : 0;
-    char buf[40]; // 32 bits and 7 blanks
+    // Groups of four are counted from the top bit; a width that is not a
+    // multiple of four leaves the last group short.  Mask and value move up
+    // by the missing bits so that every group is a whole nibble.
+    unsigned pad = (4 - bits % 4) % 4;
+    uint64_t m = uint64_t(mask) << pad, v = uint64_t(shifted) << pad;
+    char buf[40]; // 8 groups of 4 and a blank after each
     size_t k = 0;
-    for (unsigned i = 0; i < bits; ++i) {
-        unsigned bit = bits - 1 - i;
-        if (i && i % 4 == 0)
-            buf[k++] = ' ';
-        if (bit < 32 && (mask >> bit) & 1)
-            buf[k++] = (shifted >> bit) & 1 ? '1' : '0';
-        else
-            buf[k++] = '.';
+    for (unsigned g = (bits + pad) / 4; g-- > 0;) {
+        unsigned at = unsigned((m >> (4 * g)) & 15) << 4 | unsigned((v >> (4 * g)) & 15);
+        std::memcpy(buf + k, kBitGroups.text[at], 4);
+        buf[k + 4] = ' ';
+        k += 5;
     }
-    out.append(buf, k);
+    out.append(buf, k - 1 - pad);
 }
-
 
 } // namespace btd

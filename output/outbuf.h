@@ -26,6 +26,39 @@ public:
         copy(p_, s, n);
         p_ += n;
     }
+    // Room for `n` more bytes, written by pointer from the one returned;
+    // commit() then takes the end of what was written.
+    char* reserve(size_t n)
+    {
+        if (size_t(end_ - p_) < n)
+            grow(n);
+        return p_;
+    }
+    void commit(char* end) { p_ = end; } // within the room reserved
+    // `n` bytes from `s`, where 32 bytes past the end may be read (the
+    // item memo keeps its pieces so): copied in blocks of 32, which takes
+    // one block and no branch on the length for most pieces.
+    void append_slack32(const char* s, size_t n)
+    {
+        if (size_t(end_ - p_) < n + 32)
+            grow(n + 32);
+        std::memcpy(p_, s, 32);
+        for (size_t i = 32; i < n; i += 32)
+            std::memcpy(p_ + i, s + i, 32);
+        p_ += n;
+    }
+    // `n` blanks: indentation, padding.  Up to 64 copied from a row of
+    // them; the rare deeper ones out of line, to keep this one small.
+    void append_blanks(size_t n)
+    {
+        static const char blanks[] = "                                                                ";
+        if (n > sizeof blanks - 1 || size_t(end_ - p_) < n) {
+            append_blanks_slow(n);
+            return;
+        }
+        copy(p_, blanks, n);
+        p_ += n;
+    }
     void append(size_t n, char c)
     {
         if (size_t(end_ - p_) < n)
@@ -62,6 +95,8 @@ public:
     std::string_view view() const { return {begin_, size()}; }
 
 private:
+    [[gnu::noinline]] void append_blanks_slow(size_t n) { append(n, ' '); }
+
     // Copies of up to 16 bytes as two overlapping loads and stores.
     static void copy(char* d, const char* s, size_t n)
     {

@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace btd {
 
 namespace {
@@ -27,19 +31,221 @@ template <class Out> void append_time(Out& out, double t)
     append_seconds(out, t);
 }
 
-void tree_lines(OutBuf& out, const proto_node* n, int depth)
+// A detail line: indentation, the bit pattern of a masked field, the text,
+// the end of the line.  Returns where appended text goes.
+size_t render_line(OutBuf& out, const proto_node* n, int depth)
+{
+    out.append_blanks(size_t(depth) * 4);
+    if (item_masked(n)) {
+        put_item_bits(out, n);
+        out.append(" = ", 3);
+    }
+    put_item_own_text(out, n);
+    size_t split = out.size();
+    out.push_back('\n');
+    return split;
+}
+
+// Bytes [from, to) of a rendering.
+inline void put_piece(OutBuf& out, const ItemMemo::Pieces& p, size_t from, size_t to)
+{
+    if (p.kept)
+        out.append_slack32(p.data + from, to - from);
+    else
+        out.append(p.data + from, to - from);
+}
+
+void tree_lines(OutBuf& out, ItemMemo& memo, const proto_node* n, int depth)
 {
     for (; n; n = n->next) {
-        out.append(size_t(depth) * 4, ' ');
-        if (item_masked(n)) {
-            put_item_bits(out, n);
-            out.append(" = ", 3);
+        ItemMemo::Key key;
+        if (ItemMemo::key_of(n, depth, key)) {
+            // Most items: a kept line, around the appended text if any.
+            ItemMemo::Pieces p = memo.get(key, [n, depth](OutBuf& o) { return render_line(o, n, depth); });
+            if (n->appended) {
+                put_piece(out, p, 0, p.split);
+                append_escaped(out, n->appended, n->appended_len);
+                put_piece(out, p, p.split, p.size);
+            } else {
+                put_piece(out, p, 0, p.size);
+            }
+        } else if (n->text) {
+            // A text of its own: no bit pattern.
+            out.append_blanks(size_t(depth) * 4);
+            append_escaped(out, n->text, n->text_len);
+            if (n->appended)
+                append_escaped(out, n->appended, n->appended_len);
+            out.push_back('\n');
+        } else {
+            size_t split = render_line(out, n, depth);
+            if (n->appended) {
+                out.truncate(split);
+                append_escaped(out, n->appended, n->appended_len);
+                out.push_back('\n');
+            }
         }
-        put_item_text(out, n);
-        out.push_back('\n');
         if (n->first_child)
-            tree_lines(out, n->first_child, depth + 1);
+            tree_lines(out, memo, n->first_child, depth + 1);
     }
+}
+
+#if defined(__SSE2__)
+// Positions, as a mask, of the bytes among 16 at `p` that a JSON string
+// cannot hold as they are: control characters, '"' and '\\'.
+inline unsigned json_special16(const char* p)
+{
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Unsigned c < 0x20 as a signed compare: both moved down by 0x80.
+    __m128i control = _mm_cmplt_epi8(_mm_xor_si128(v, _mm_set1_epi8(char(0x80))), _mm_set1_epi8(char(0x20 ^ 0x80)));
+    __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash))));
+}
+#endif
+
+inline bool json_special(unsigned char c)
+{
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+// Length of the run at `p` that needs no JSON escape: 16 bytes at a time,
+// the last block read ending at the end (over bytes already taken).
+size_t json_plain_run(const char* p, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16)
+            if (unsigned bad = json_special16(p + i))
+                return i + unsigned(__builtin_ctz(bad));
+        if (i == n)
+            return n;
+        unsigned bad = json_special16(p + n - 16);
+        return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
+    }
+#endif
+    while (i < n && !json_special(static_cast<unsigned char>(p[i])))
+        ++i;
+    return i;
+}
+
+// `s` with JSON string escapes, without the quotes.
+template <class Out> void json_escape(Out& out, std::string_view s)
+{
+    static const char digits[] = "0123456789abcdef";
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        size_t run = json_plain_run(s.data() + i, n - i);
+        out.append(s.data() + i, run);
+        i += run;
+        if (i >= n)
+            break;
+        unsigned char c = static_cast<unsigned char>(s[i++]);
+        switch (c) {
+        case '"':
+            out.append("\\\"", 2);
+            break;
+        case '\\':
+            out.append("\\\\", 2);
+            break;
+        case '\n':
+            out.append("\\n", 2);
+            break;
+        case '\t':
+            out.append("\\t", 2);
+            break;
+        case '\r':
+            out.append("\\r", 2);
+            break;
+        default:
+            char u[6] = {'\\', 'u', '0', '0', digits[c >> 4], digits[c & 15]};
+            out.append(u, 6);
+        }
+    }
+}
+
+template <class Out> void json_string(Out& out, std::string_view s)
+{
+    out.push_back('"');
+    json_escape(out, s);
+    out.push_back('"');
+}
+
+// Text rendered straight into `out` as the inside of a JSON string; escaped
+// afterwards in the rare case that it needs it.
+template <class F> void json_escaped_render(OutBuf& out, OutBuf& scratch, F&& render)
+{
+    size_t at = out.size();
+    render(out);
+    size_t n = out.size() - at;
+    if (json_plain_run(out.data() + at, n) == n)
+        return;
+    scratch.clear();
+    scratch.append(out.data() + at, n);
+    out.truncate(at);
+    json_escape(out, scratch.view());
+}
+
+// Whether all eight bytes of `w` are printable ASCII other than '"' and '\\'.
+inline bool plain_text8(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto has_zero = [](uint64_t x) { return (x - ones) & ~x & highs; };
+    return printable8(w) && !has_zero(w ^ (ones * '"')) && !has_zero(w ^ (ones * '\\'));
+}
+
+// Length of the run at `p` that stands in a JSON string as it is both
+// before and after the writers' escaping: printable ASCII but '"' and '\\'.
+size_t plain_text_run(const char* p, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    auto special16 = [](const char* q) {
+        return unprintable16(reinterpret_cast<const unsigned char*>(q)) | json_special16(q);
+    };
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16)
+            if (unsigned bad = special16(p + i))
+                return i + unsigned(__builtin_ctz(bad));
+        if (i == n)
+            return n;
+        unsigned bad = special16(p + n - 16);
+        return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
+    }
+#endif
+    if (n >= 8) {
+        // Short texts (labels, columns) in two words that may overlap.
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        if (n <= 16 && plain_text8(a) && plain_text8(b))
+            return n;
+    }
+    for (; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\')
+            break;
+    }
+    return i;
+}
+
+// Text from a decoder or the packet, made safe to print, as the inside of a
+// JSON string.  Most such texts need neither escape: one scan, one copy.
+void json_escaped_text(OutBuf& out, OutBuf& scratch, const char* s, size_t n)
+{
+    if (plain_text_run(s, n) == n) {
+        out.append(s, n);
+        return;
+    }
+    json_escaped_render(out, scratch, [s, n](OutBuf& x) { append_escaped(x, s, n); });
+}
+
+// A JSON string rendered straight into `out`.
+template <class F> void json_rendered(OutBuf& out, OutBuf& scratch, F&& render)
+{
+    out.push_back('"');
+    json_escaped_render(out, scratch, render);
+    out.push_back('"');
 }
 
 bool is_number(const header_field_info* h)
@@ -47,36 +253,27 @@ bool is_number(const header_field_info* h)
     return h && h->type >= FT_UINT8 && h->type <= FT_INT32;
 }
 
-template <class Out> void json_string(Out& out, std::string_view s);
-
-// Whether `n` bytes at `p` can stand in a JSON string as they are.
-bool json_plain(const char* p, size_t n);
-
-// A JSON string rendered straight into `out`; escaped afterwards in the rare
-// case that it needs it.
-template <class F> void json_rendered(OutBuf& out, OutBuf& scratch, F&& render)
-{
-    out.push_back('"');
-    size_t at = out.size();
-    render(out);
-    if (json_plain(out.data() + at, out.size() - at)) {
-        out.push_back('"');
-        return;
-    }
-    scratch.clear();
-    scratch.append(out.data() + at, out.size() - at);
-    out.truncate(at - 1);
-    json_string(out, scratch.view());
-}
-
+// One JSON item is written in three parts: the head up to where appended
+// text goes ("text" and its value so far), the rest of the head up to the
+// offset ("bits", "field", "value"), and the tail (offset, length, source,
+// children).  The heads of items that render from field and value alone are
+// kept in the writer's memo.
 struct JsonTree {
     OutBuf& out;
     OutBuf& scratch;
+    ItemMemo& memo;
     std::vector<std::string>& field_parts; // per field index: ,"field":"...","value":
     bool pretty;
 
-    const std::string& field_part(const header_field_info* h)
+    // The part of a field of the registry is made once; of another, each time.
+    void put_field_part(OutBuf& o, const header_field_info* h)
     {
+        if (unsigned(h->id) >= unsigned(g_field_total) || g_field_table[h->id] != h) {
+            o.append(",\"field\":", 9);
+            json_string(o, h->abbrev);
+            o.append(",\"value\":", 9);
+            return;
+        }
         size_t id = size_t(h->id);
         if (id >= field_parts.size())
             field_parts.resize(id + 1);
@@ -86,7 +283,78 @@ struct JsonTree {
             json_string(part, h->abbrev);
             part += ",\"value\":";
         }
-        return part;
+        o.append(part.data(), part.size());
+    }
+
+    void head_before(OutBuf& o, const proto_node* n, int depth)
+    {
+        if (pretty) {
+            o.push_back('\n');
+            o.append_blanks(size_t(depth) * 2);
+        }
+        o.append("{\"text\":\"", 9);
+        if (n->text)
+            json_escaped_text(o, scratch, n->text, n->text_len);
+        else
+            json_escaped_render(o, scratch, [n](OutBuf& x) { put_item_own_text(x, n); });
+    }
+
+    void head_after(OutBuf& o, const proto_node* n)
+    {
+        o.push_back('"');
+        if (item_masked(n)) {
+            // A bit pattern is digits, points and blanks only.
+            o.append(",\"bits\":\"", 9);
+            put_item_bits(o, n);
+            o.push_back('"');
+        }
+        const header_field_info* h = n->hfi;
+        if (h)
+            put_field_part(o, h);
+        else
+            o.append(",\"field\":null,\"value\":", 22);
+        if (!h || h->type == FT_NONE || h->type == FT_PROTOCOL || n->text) {
+            o.append("null", 4);
+        } else if (h->type == FT_BOOLEAN) {
+            if (n->value)
+                o.append("true", 4);
+            else
+                o.append("false", 5);
+        } else if (is_number(h)) {
+            append_dec(o, int64_t(n->value));
+        } else if (h->type == FT_ETHER || h->type == FT_BYTES) {
+            // Hexadecimal digits and colons: nothing to escape.
+            o.push_back('"');
+            put_item_value(o, n);
+            o.push_back('"');
+        } else {
+            json_rendered(o, scratch, [n](OutBuf& x) { put_item_value(x, n); });
+        }
+        o.append(",\"offset\":", 10);
+    }
+
+    void appended(const proto_node* n)
+    {
+        json_escaped_text(out, scratch, n->appended, n->appended_len);
+    }
+
+    // Offset, length and source, written in one go: at most 66 bytes.
+    void tail(const proto_node* n)
+    {
+        char* p = out.reserve(80);
+        p = put_dec(p, n->start);
+        std::memcpy(p, ",\"length\":", 10);
+        p = put_dec(p + 10, n->length);
+        std::memcpy(p, ",\"source\":", 10);
+        p += 10;
+        if (n->ds >= 0) {
+            p = put_dec(p, n->ds);
+        } else {
+            std::memcpy(p, "null", 4);
+            p += 4;
+        }
+        std::memcpy(p, ",\"children\":[", 13);
+        out.commit(p + 13);
     }
 
     void items(const proto_node* n, int depth)
@@ -96,128 +364,40 @@ struct JsonTree {
             if (!first)
                 out.push_back(',');
             first = false;
-            if (pretty) {
-                out.push_back('\n');
-                out.append(size_t(depth) * 2, ' ');
-            }
-            out.append("{\"text\":", 8);
-            json_rendered(out, scratch, [n](OutBuf& o) { put_item_text(o, n); });
-            if (item_masked(n)) {
-                // A bit pattern is digits, points and blanks only.
-                out.append(",\"bits\":\"", 9);
-                put_item_bits(out, n);
-                out.push_back('"');
-            }
-            const header_field_info* h = n->hfi;
-            if (h) {
-                const std::string& part = field_part(h);
-                out.append(part.data(), part.size());
+            ItemMemo::Key key;
+            if (ItemMemo::key_of(n, depth, key)) {
+                // Most items: a kept head, around the appended text if any.
+                ItemMemo::Pieces p = memo.get(key, [this, n, depth](OutBuf& o) {
+                    head_before(o, n, depth);
+                    size_t split = o.size();
+                    head_after(o, n);
+                    return split;
+                });
+                if (n->appended) {
+                    put_piece(out, p, 0, p.split);
+                    appended(n);
+                    put_piece(out, p, p.split, p.size);
+                } else {
+                    put_piece(out, p, 0, p.size);
+                }
             } else {
-                out.append(",\"field\":null,\"value\":", 22);
+                head_before(out, n, depth);
+                if (n->appended)
+                    appended(n);
+                head_after(out, n);
             }
-            if (!h || h->type == FT_NONE || h->type == FT_PROTOCOL || n->text) {
-                out.append("null", 4);
-            } else if (h->type == FT_BOOLEAN) {
-                out += n->value ? "true" : "false";
-            } else if (is_number(h)) {
-                append_int(out, n->value);
-            } else if (h->type == FT_ETHER || h->type == FT_BYTES) {
-                // Hexadecimal digits and colons: nothing to escape.
-                out.push_back('"');
-                put_item_value(out, n);
-                out.push_back('"');
-            } else {
-                json_rendered(out, scratch, [n](OutBuf& o) { put_item_value(o, n); });
-            }
-            out.append(",\"offset\":", 10);
-            append_int(out, n->start);
-            out.append(",\"length\":", 10);
-            append_int(out, n->length);
-            out.append(",\"source\":", 10);
-            if (n->ds >= 0)
-                append_int(out, n->ds);
-            else
-                out.append("null", 4);
-            out.append(",\"children\":[", 13);
+            tail(n);
             if (n->first_child) {
                 items(n->first_child, depth + 1);
                 if (pretty) {
                     out.push_back('\n');
-                    out.append(size_t(depth) * 2, ' ');
+                    out.append_blanks(size_t(depth) * 2);
                 }
             }
             out.append("]}", 2);
         }
     }
 };
-
-// Whether none of the eight bytes of `w` is a control character, '"' or '\\'.
-inline bool json_plain8(uint64_t w)
-{
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    auto has_zero = [](uint64_t x) { return (x - ones) & ~x & highs; };
-    uint64_t control = (w - ones * 0x20) & ~w & highs;
-    return !(control | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')));
-}
-
-bool json_plain(const char* p, size_t n)
-{
-    size_t i = 0;
-    for (uint64_t w; i + 8 <= n; i += 8) {
-        std::memcpy(&w, p + i, 8);
-        if (!json_plain8(w))
-            return false;
-    }
-    for (; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x20 || c == '"' || c == '\\')
-            return false;
-    }
-    return true;
-}
-
-template <class Out> void json_string(Out& out, std::string_view s)
-{
-    static const char digits[] = "0123456789abcdef";
-    out.push_back('"');
-    const size_t n = s.size();
-    size_t run = 0; // start of the characters that need no escape
-    for (size_t i = 0; i < n; ++i) {
-        // Eight characters at a time while none needs an escape.
-        for (uint64_t w; i + 8 <= n && (std::memcpy(&w, s.data() + i, 8), json_plain8(w));)
-            i += 8;
-        if (i >= n)
-            break;
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(s.data() + run, i - run);
-        run = i + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += "\\u00";
-            out.push_back(digits[c >> 4]);
-            out.push_back(digits[c & 15]);
-        }
-    }
-    out.append(s.data() + run, s.size() - run);
-    out.push_back('"');
-}
 
 template <class Out> void hex_dump(Out& out, const guint8* data, size_t len)
 {
@@ -257,7 +437,34 @@ void append_hex_dump(std::string& out, const guint8* data, size_t len)
     hex_dump(out, data, len);
 }
 
-Writer::Writer(std::FILE* out, const OutputOptions& opts) : out_(out), opts_(opts) {}
+ItemMemo::ItemMemo(size_t capacity) : capacity_(capacity < 0xFFFF ? capacity : 0xFFFF)
+{
+    slots_.resize(2 * kSets);
+    recent_.resize(kSets);
+    data_.reset(new char[2 * kSets * capacity_ + kSlack]());
+}
+
+bool ItemMemo::registered(const header_field_info* h)
+{
+    return unsigned(h->id) < unsigned(g_field_total) && g_field_table[h->id] == h;
+}
+
+namespace {
+
+// Bytes a kept rendering may take, by output: a detail line's pieces, or a
+// JSON item's up to its offset.  Longer ones (rare) are rendered each time.
+size_t memo_capacity(const OutputOptions& o)
+{
+    if (o.format == Format::Text)
+        return o.detail ? 104 : 0;
+    if (o.format == Format::Json || o.format == Format::Ndjson)
+        return 232;
+    return 0;
+}
+
+} // namespace
+
+Writer::Writer(std::FILE* out, const OutputOptions& opts) : out_(out), opts_(opts), memo_(memo_capacity(opts)) {}
 
 bool Writer::prepare(std::string& err)
 {
@@ -394,7 +601,7 @@ void Writer::text_frame(const FrameView& f)
     append_escaped(buf_, f.info);
     buf_.push_back('\n');
     if (opts_.detail && f.tree)
-        tree_lines(buf_, f.tree->first_child, 0);
+        tree_lines(buf_, memo_, f.tree->first_child, 0);
     if (opts_.hex) {
         for (const auto& s : f.sources) {
             buf_ += s.name;
@@ -420,13 +627,11 @@ void Writer::json_frame(const FrameView& f, bool pretty)
     buf_ += ",\"captured\":";
     append_uint(buf_, f.captured);
     buf_ += ",\"protocol\":";
-    scratch.clear();
-    append_escaped(scratch, f.protocol);
-    json_string(buf_, scratch.view());
-    buf_ += ",\"info\":";
-    scratch.clear();
-    append_escaped(scratch, f.info);
-    json_string(buf_, scratch.view());
+    buf_.push_back('"');
+    json_escaped_text(buf_, scratch, f.protocol.data(), f.protocol.size());
+    buf_ += "\",\"info\":\"";
+    json_escaped_text(buf_, scratch, f.info.data(), f.info.size());
+    buf_.push_back('"');
     buf_ += ",\"status\":\"";
     buf_ += status_name(f.status);
     buf_ += "\",\"sources\":[";
@@ -451,7 +656,7 @@ void Writer::json_frame(const FrameView& f, bool pretty)
     }
     buf_ += "],\"tree\":[";
     if (f.tree && f.tree->first_child) {
-        JsonTree{buf_, scratch, field_json_, pretty}.items(f.tree->first_child, 1);
+        JsonTree{buf_, scratch, memo_, field_json_, pretty}.items(f.tree->first_child, 1);
         if (pretty)
             buf_.push_back('\n');
     }

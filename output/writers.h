@@ -3,10 +3,14 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "engine/render.h"
 #include "output/outbuf.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace btd {
@@ -33,6 +37,124 @@ struct FrameView {
     Status status = Status::Ok;
     const proto_node* tree = nullptr;
     std::span<const DataSource> sources;
+};
+
+// Rendered items kept from frame to frame.  An item whose text comes from
+// its field and value alone (no text of its own) renders the same every time
+// the same field carries the same value, and most do, frame after frame: a
+// writer keeps such renderings here and writes most items of a frame as one
+// copy.  An entry is two pieces, written before and after the item's
+// appended text, so items with appended text are kept too.
+//
+// An entry is keyed by the field, the value (an address's six bytes for an
+// address), the bit width the pattern shows (a boolean's may come from the
+// item's length) and the item's depth in the tree (the indentation is part
+// of the entry); the whole key is compared on a hit.  Only fields of the
+// registry are kept: those live, and do not change, as long as the process,
+// and nothing of a frame is pointed to.  A writer's own memo is used by one
+// thread at a time (the one that writes).
+class ItemMemo {
+public:
+    static constexpr unsigned kSetBits = 10;
+    static constexpr size_t kSets = size_t(1) << kSetBits; // two entries a set
+    static constexpr size_t kSlack = 32;  // readable bytes past any piece kept (OutBuf::append_slack32)
+    static constexpr int kMaxDepth = 1 << 20;
+
+    // Renderings longer than `capacity` bytes (at most 65535) are not kept
+    // (with 0, none that has a byte).
+    explicit ItemMemo(size_t capacity);
+    ItemMemo(const ItemMemo&) = delete;
+    ItemMemo& operator=(const ItemMemo&) = delete;
+
+    struct Key {
+        const header_field_info* hfi = nullptr;
+        int64_t value = 0;
+        uint32_t shape = 0; // bit width, and depth above the low eight bits
+    };
+    // A rendering: bytes [0, split) go before the appended text, [split,
+    // size) after it.
+    struct Pieces {
+        const char* data;
+        size_t split, size;
+        bool kept; // kept pieces may be read kSlack bytes past their end
+    };
+
+    // The key of `n` at `depth`, or false when `n` does not render from its
+    // field and value alone: labels, protocols, booleans, integers and
+    // six-byte addresses without a text of their own are kept.
+    static bool key_of(const proto_node* n, int depth, Key& k)
+    {
+        const header_field_info* h = n->hfi;
+        if (n->text || !h || unsigned(depth) >= unsigned(kMaxDepth))
+            return false;
+        if (unsigned(h->type) <= unsigned(FT_INT32)) {
+            // The width is the field's own but for booleans.
+            uint32_t width = h->type == FT_BOOLEAN ? field_bits(h, n) : 0;
+            k = {h, n->value, width | uint32_t(depth) << 8};
+            return true;
+        }
+        if (h->type == FT_ETHER && n->bytes_len == 6) {
+            uint64_t v = 0;
+            std::memcpy(&v, n->bytes, 6);
+            k = {h, int64_t(v), uint32_t(depth) << 8};
+            return true;
+        }
+        return false;
+    }
+
+    // The pieces of the item `n` with key `k`: kept ones, or new ones made
+    // with `render(OutBuf&)`, which writes both and returns where the first
+    // ends.  Valid until the next call.
+    template <class Render> Pieces get(const Key& k, Render&& render)
+    {
+        size_t set = set_of(k);
+        for (size_t way = 0; way < 2; ++way) {
+            const Slot& s = slots_[2 * set + way];
+            if (s.key.hfi == k.hfi && s.key.value == k.value && s.key.shape == k.shape) {
+                recent_[set] = uint8_t(way);
+                return pieces(2 * set + way);
+            }
+        }
+        fresh_.clear();
+        size_t split = render(fresh_);
+        // Fields outside the registry are rendered each time: nothing says
+        // that they outlive the memo.  A hit needs no such check: the field
+        // of every entry is one of the registry.
+        if (fresh_.size() > capacity_ || !registered(k.hfi))
+            return {fresh_.data(), split, fresh_.size(), false};
+        // The entry used longer ago makes room.
+        size_t way = recent_[set] ^ 1u;
+        size_t at = 2 * set + way;
+        slots_[at] = Slot{k, uint16_t(fresh_.size()), uint16_t(split)};
+        std::memcpy(data_.get() + at * capacity_, fresh_.data(), fresh_.size());
+        recent_[set] = uint8_t(way);
+        return pieces(at);
+    }
+
+private:
+    struct Slot {
+        Key key;
+        uint16_t size = 0;
+        uint16_t split = 0;
+    };
+    static bool registered(const header_field_info* h);
+    static size_t set_of(const Key& k)
+    {
+        uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(k.hfi)) ^ uint64_t(k.value) * 0xC2B2AE3D27D4EB4FULL ^ k.shape;
+        return size_t((x * 0x9E3779B97F4A7C15ULL) >> (64 - kSetBits));
+    }
+    Pieces pieces(size_t at) const
+    {
+        const char* d = data_.get() + at * capacity_;
+        const Slot& s = slots_[at];
+        return {d, s.split, s.size, true};
+    }
+
+    size_t capacity_;
+    std::vector<Slot> slots_;
+    std::vector<uint8_t> recent_; // per set: the way used last
+    std::unique_ptr<char[]> data_;
+    OutBuf fresh_;
 };
 
 class Writer {
@@ -67,6 +189,7 @@ private:
     std::vector<std::string> field_json_; // JSON: per field index, its ,"field":"...","value": part
     std::vector<std::string> values_;
     std::vector<int> counts_;
+    ItemMemo memo_;
 };
 
 // One hex dump line per 16 bytes: offset, hex, printable ASCII.

@@ -58,15 +58,21 @@ TEST(NumberFormat, IntegersMatchPrintf)
         btd::append_dec(s, uint64_t(v));
         std::snprintf(buf, sizeof buf, "%llu", v);
         EXPECT_EQ(s, buf);
-        s.clear();
-        btd::append_dec_padded(s, v, 6);
-        std::snprintf(buf, sizeof buf, "%6llu", v);
-        EXPECT_EQ(s, buf);
-        for (unsigned digits : {0u, 2u, 4u, 8u}) {
+        for (unsigned width : {0u, 1u, 6u, 12u, 20u, 40u, 41u, 50u}) {
+            s.clear();
+            btd::append_dec_padded(s, v, width);
+            std::snprintf(buf, sizeof buf, "%*llu", int(width), v);
+            EXPECT_EQ(s, buf) << width;
+        }
+        for (unsigned digits : {0u, 1u, 2u, 4u, 8u, 16u, 17u, 24u}) {
             s.clear();
             btd::append_hex_prefixed(s, v, digits);
             std::snprintf(buf, sizeof buf, "0x%0*llx", int(digits), v);
-            EXPECT_EQ(s, buf);
+            EXPECT_EQ(s, buf) << digits;
+            s.clear();
+            btd::append_hex(s, v, digits);
+            std::snprintf(buf, sizeof buf, "%0*llx", int(digits), v);
+            EXPECT_EQ(s, buf) << digits;
         }
     }
     const long long signed_values[] = {0, -1, 127, -128, -2147483648LL, std::numeric_limits<long long>::min()};

@@ -30,6 +30,81 @@ TEST(WriterText, JsonStringEscapes)
     }
 }
 
+// Strings of every length up to past four blocks of 16 with a character
+// to escape at every position: the escapes are found wherever they stand.
+TEST(WriterText, JsonEscapesAtEveryPositionAndLength)
+{
+    std::string base;
+    for (int i = 0; i < 70; ++i)
+        base += char('A' + i % 26);
+    base[40] = char(0xC3); // bytes above 0x7F stay as they are
+    base[41] = char(0xA9);
+    const struct {
+        char c;
+        const char* escaped;
+    } specials[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\0', "\\u0000"}, {'\x1f', "\\u001f"}};
+    for (size_t len = 0; len <= base.size(); ++len) {
+        std::string plain = base.substr(0, len);
+        for (const auto& sp : specials) {
+            for (size_t at = 0; at <= len; ++at) {
+                std::string in = plain.substr(0, at) + sp.c + plain.substr(at);
+                std::string out;
+                btd::append_json_string(out, in);
+                ASSERT_EQ(out, "\"" + plain.substr(0, at) + sp.escaped + plain.substr(at) + "\"") << len << " " << at;
+            }
+        }
+    }
+}
+
+// The info column in JSON, one frame per case: a byte to escape (for
+// printing, for JSON, or both) at every position of texts up to past two
+// blocks of 16; what is written is the column made safe to print, then
+// quoted for JSON.
+TEST(WriterText, JsonColumnEscapedAtEveryPosition)
+{
+    const std::string specials[] = {"\"", "\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t"};
+    std::vector<std::string> infos;
+    for (size_t len = 0; len <= 40; ++len) {
+        std::string plain;
+        for (size_t i = 0; i < len; ++i)
+            plain += char('a' + i % 26);
+        infos.push_back(plain);
+        for (const std::string& sp : specials)
+            for (size_t at = 0; at <= len; ++at)
+                infos.push_back(plain.substr(0, at) + sp + plain.substr(at));
+    }
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* mem = open_memstream(&buf, &size);
+    btd::OutputOptions o;
+    o.format = btd::Format::Ndjson;
+    btd::Writer w(mem, o);
+    std::string err;
+    ASSERT_TRUE(w.prepare(err));
+    w.begin();
+    for (const std::string& info : infos) {
+        btd::FrameView v;
+        v.protocol = "P";
+        v.info = info;
+        w.frame(v);
+    }
+    w.end();
+    std::fclose(mem);
+    std::string out(buf, size);
+    std::free(buf);
+    size_t at = 0;
+    for (const std::string& info : infos) {
+        std::string safe, quoted;
+        btd::append_escaped(safe, info);
+        btd::append_json_string(quoted, safe);
+        size_t end = out.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = out.substr(at, end - at);
+        EXPECT_NE(line.find(",\"info\":" + quoted + ",\"status\""), std::string::npos) << line;
+        at = end + 1;
+    }
+}
+
 TEST(WriterText, HexDumpLines)
 {
     std::vector<guint8> bytes;
