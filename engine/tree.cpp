@@ -108,34 +108,23 @@ void cut_range(const tvbuff_t* tvb, gint& start, gint& length)
         length = rest;
 }
 
-proto_node* new_node(proto_tree* tree, const header_field_info* hfi, const tvbuff_t* tvb, gint start, gint length)
+// Inlined into every caller: items are the most frequent thing the tree
+// makes.  The node is cleared with wide stores, then the few members that are
+// not zero are set.
+[[gnu::always_inline]] inline proto_node* new_node(proto_tree* tree, const header_field_info* hfi,
+                                                   const tvbuff_t* tvb, gint start, gint length)
 {
-    // Every member written once: cheaper than value-initialising and then setting.
-    proto_node* n = static_cast<proto_node*>(g_ctx->arena.alloc(sizeof(proto_node), alignof(proto_node)));
-    n->next = nullptr;
-    n->first_child = nullptr;
-    n->last_child = nullptr;
+    proto_node* n = g_ctx->arena.alloc_cleared<proto_node>();
     n->hfi = hfi;
-    n->text = nullptr;
-    n->appended = nullptr;
-    n->bytes = nullptr;
-    n->value = 0;
     if (tvb) {
         n->ds = tvb->ds_index;
         n->start = tvb->ds_offset + start;
         n->avail = tvb->length - start;
     } else {
         n->ds = -1;
-        n->start = 0;
-        n->avail = 0;
     }
     n->length = length;
-    n->bytes_len = 0;
     n->ett = -1;
-    n->text_len = 0;
-    n->appended_len = 0;
-    n->shadow = nullptr;
-    n->phantom = false;
     if (tree->last_child)
         tree->last_child->next = n;
     else
