@@ -20,31 +20,7 @@ char* arena_vformat(Arena& a, const char* fmt, va_list ap)
 
 char* arena_vformat(Arena& a, const char* fmt, va_list ap, size_t& len)
 {
-    // Formatted straight into the arena's free room when it fits there.
-    va_list ap2;
-    va_copy(ap2, ap);
-    size_t avail = 0;
-    char* at = a.room(avail);
-    int n = btd::vformat(at, avail, fmt, ap);
-    if (n < 0) {
-        va_end(ap2);
-        a.take(0);
-        len = 0;
-        return a.strdup("", 0);
-    }
-    // A text is what precedes its first zero byte (a %c of 0 ends it).
-    if (at && size_t(n) < avail) {
-        va_end(ap2);
-        a.take(size_t(n) + 1);
-        len = strnlen(at, size_t(n));
-        return at;
-    }
-    a.take(0);
-    char* out = static_cast<char*>(a.alloc(size_t(n) + 1, 1));
-    btd::vformat(out, size_t(n) + 1, fmt, ap2);
-    va_end(ap2);
-    len = strnlen(out, size_t(n));
-    return out;
+    return btd::vformat_arena(a, fmt, ap, len);
 }
 
 char* arena_format(Arena& a, const char* fmt, ...)
@@ -261,7 +237,7 @@ proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff
     cut_range(tvb, start, length);
     proto_node* n = new_node(tree, hfi, tvb, start, length);
     size_t len;
-    n->text = btd::arena_vformat(g_ctx->arena, format, ap, len);
+    n->text = btd::vformat_arena(g_ctx->arena, format, ap, len);
     n->text_len = guint32(len);
     return n;
 }
@@ -344,7 +320,7 @@ void proto_item_append_text(proto_item* item, const char* format, ...)
     va_list ap;
     va_start(ap, format);
     size_t b;
-    char* more = btd::arena_vformat(g_ctx->arena, format, ap, b);
+    char* more = btd::vformat_arena(g_ctx->arena, format, ap, b);
     va_end(ap);
     if (!item->appended) {
         item->appended = more;
