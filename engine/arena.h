@@ -98,6 +98,20 @@ public:
         clear_wide(p, std::make_index_sequence<sizeof(T) / 16>());
         return reinterpret_cast<T*>(p);
     }
+    // The same from the current block only: null when it has no room (then
+    // alloc_cleared).  A caller whose only call is the one made when this
+    // fails keeps everything in scratch registers on the common path.
+    template <class T> [[gnu::always_inline]] T* try_alloc_cleared()
+    {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 16 == 0);
+        uintptr_t p = (reinterpret_cast<uintptr_t>(ptr_) + alignof(T) - 1) & ~uintptr_t(alignof(T) - 1);
+        if (!ptr_ || p + sizeof(T) + kGap > reinterpret_cast<uintptr_t>(end_))
+            return nullptr;
+        ptr_ = reinterpret_cast<char*>(p + sizeof(T) + kGap);
+        char* at = static_cast<char*>(expose(reinterpret_cast<char*>(p), sizeof(T)));
+        clear_wide(at, std::make_index_sequence<sizeof(T) / 16>());
+        return reinterpret_cast<T*>(at);
+    }
 
     char* strdup(const char* s, size_t n)
     {

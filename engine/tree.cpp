@@ -84,13 +84,11 @@ void cut_range(const tvbuff_t* tvb, gint& start, gint& length)
         length = rest;
 }
 
-// Inlined into every caller: items are the most frequent thing the tree
-// makes.  The node is cleared with wide stores, then the few members that are
-// not zero are set.
-[[gnu::always_inline]] inline proto_node* new_node(proto_tree* tree, const header_field_info* hfi,
-                                                   const tvbuff_t* tvb, gint start, gint length)
+// A cleared node's members for an item at `start`, `length` of `tvb`, and
+// its place as the last child of `tree`.
+[[gnu::always_inline]] inline proto_node* init_node(proto_node* n, proto_tree* tree, const header_field_info* hfi,
+                                                    const tvbuff_t* tvb, gint start, gint length)
 {
-    proto_node* n = g_ctx->arena.alloc_cleared<proto_node>();
     n->hfi = hfi;
     if (tvb) {
         n->ds = tvb->ds_index;
@@ -107,6 +105,13 @@ void cut_range(const tvbuff_t* tvb, gint& start, gint& length)
         tree->first_child = n;
     tree->last_child = n;
     return n;
+}
+
+// Inlined into every caller: items are the most frequent thing the tree makes.
+[[gnu::always_inline]] inline proto_node* new_node(proto_tree* tree, const header_field_info* hfi,
+                                                   const tvbuff_t* tvb, gint start, gint length)
+{
+    return init_node(g_ctx->arena.alloc_cleared<proto_node>(), tree, hfi, tvb, start, length);
 }
 
 const header_field_info* checked_field(int hfindex)
@@ -145,7 +150,7 @@ proto_item* phantom_of(proto_tree* real)
     return real->shadow;
 }
 
-int64_t apply_mask(const header_field_info* hfi, uint32_t raw)
+inline int64_t apply_mask_general(const header_field_info* hfi, uint32_t raw)
 {
     uint32_t mask = hfi->bitmask;
     unsigned width_bits = type_width_bytes(hfi->type) * 8;
@@ -168,48 +173,70 @@ int64_t apply_mask(const header_field_info* hfi, uint32_t raw)
     return int64_t(raw);
 }
 
-uint32_t read_uint(const tvbuff_t* tvb, gint start, unsigned n, bool little_endian)
+// The value of an integer item: masked, shifted, sign-extended.  Most
+// fields are unsigned without a mask, and take the value as read.
+inline int64_t apply_mask(const header_field_info* hfi, uint32_t raw)
 {
-    uint32_t v = 0;
-    const guint8* p = tvb->data + start;
-    if (little_endian) {
-        for (unsigned i = n; i-- > 0;)
-            v = (v << 8) | p[i];
-    } else {
-        for (unsigned i = 0; i < n; ++i)
-            v = (v << 8) | p[i];
+    if (!hfi->bitmask && hfi->type >= FT_UINT8 && hfi->type <= FT_UINT32)
+        return int64_t(raw);
+    return apply_mask_general(hfi, raw);
+}
+
+// `n` (0 to 4) bytes as an unsigned number.
+inline uint32_t read_uint(const guint8* p, unsigned n, bool little_endian)
+{
+    switch (n) {
+    case 1:
+        return p[0];
+    case 2:
+        return little_endian ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[0] << 8 | p[1]);
+    case 3:
+        return little_endian ? uint32_t(p[0] | p[1] << 8 | p[2] << 16) : uint32_t(p[0] << 16 | p[1] << 8 | p[2]);
+    case 4:
+        return little_endian ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                             : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    default:
+        return 0;
     }
-    return v;
 }
 
 } // namespace
 
 namespace {
 
-// The tree side of proto_tree_add_item, kept out of line so that the call
-// without a tree stays a few instructions.
-[[gnu::noinline]] proto_item* add_item_node(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start,
-                                            gint length, gboolean little_endian)
+// The item of proto_tree_add_item in the node `n` (cleared).
+[[gnu::always_inline]] inline proto_item* fill_item(proto_node* n, proto_tree* tree, const header_field_info* hfi,
+                                                    tvbuff_t* tvb, gint start, gint length, gboolean little_endian)
 {
     if (is_label(hfi->type)) {
         cut_range(tvb, start, length);
-        return new_node(tree, hfi, tvb, start, length);
+        return init_node(n, tree, hfi, tvb, start, length);
     }
-    gint n = length == -1 ? tvb->length - start : length;
-    proto_node* node = new_node(tree, hfi, tvb, start, n);
+    gint len = length == -1 ? tvb->length - start : length;
+    init_node(n, tree, hfi, tvb, start, len);
     if (is_integer(hfi->type)) {
         unsigned w = type_width_bytes(hfi->type);
-        unsigned take = unsigned(n) < w ? unsigned(n) : w;
-        node->value = apply_mask(hfi, read_uint(tvb, start, take, little_endian));
+        unsigned take = unsigned(len) < w ? unsigned(len) : w;
+        n->value = apply_mask(hfi, read_uint(tvb->data + start, take, little_endian));
     } else {
-        node->bytes = tvb->data + start;
-        node->bytes_len = n;
+        n->bytes = tvb->data + start;
+        n->bytes_len = len;
     }
-    return node;
+    return n;
+}
+
+// The same when the arena's block is full.
+[[gnu::noinline]] proto_item* add_item_new_block(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb,
+                                                 gint start, gint length, gboolean little_endian)
+{
+    return fill_item(g_ctx->arena.alloc_cleared<proto_node>(), tree, hfi, tvb, start, length, little_endian);
 }
 
 } // namespace
 
+// The tree side of proto_tree_add_item (a call without a tree is answered in
+// the host's header when the bytes are there).  Every call it makes on the
+// common path is a tail call, so that it needs no registers saved.
 proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
                               gboolean little_endian)
 {
@@ -222,7 +249,10 @@ proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint
     tree = real_tree(tree);
     if (left_out(hfi))
         return phantom_of(tree);
-    return add_item_node(tree, hfi, tvb, start, length, little_endian);
+    proto_node* n = g_ctx->arena.try_alloc_cleared<proto_node>();
+    if (!n) [[unlikely]]
+        return add_item_new_block(tree, hfi, tvb, start, length, little_endian);
+    return fill_item(n, tree, hfi, tvb, start, length, little_endian);
 }
 
 namespace {
@@ -268,6 +298,20 @@ proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* 
     return n;
 }
 
+namespace {
+
+// proto_tree_add_uint's item when the arena's block is full.
+[[gnu::noinline]] proto_item* add_uint_new_block(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb,
+                                                 gint start, gint length, guint32 value)
+{
+    proto_node* n = new_node(tree, hfi, tvb, start, length);
+    n->value = apply_mask(hfi, value);
+    return n;
+}
+
+} // namespace
+
+// As btd_tree_add_item: no registers saved on the common path.
 proto_item* proto_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length, guint32 value)
 {
     const header_field_info* hfi = checked_field(hfindex);
@@ -277,7 +321,10 @@ proto_item* proto_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gi
     if (left_out(hfi))
         return phantom_of(tree);
     cut_range(tvb, start, length);
-    proto_node* n = new_node(tree, hfi, tvb, start, length);
+    proto_node* n = g_ctx->arena.try_alloc_cleared<proto_node>();
+    if (!n) [[unlikely]]
+        return add_uint_new_block(tree, hfi, tvb, start, length, value);
+    init_node(n, tree, hfi, tvb, start, length);
     n->value = apply_mask(hfi, value);
     return n;
 }
