@@ -258,7 +258,7 @@ proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint
 namespace {
 
 // A text item, or a field item whose text is formatted: both label a range.
-proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start, gint length,
+[[gnu::always_inline]] inline proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start, gint length,
                           const char* format, va_list ap)
 {
     tree = real_tree(tree);
