@@ -134,7 +134,18 @@ inline proto_tree* real_tree(proto_tree* tree)
 inline bool left_out(const header_field_info* hfi)
 {
     const std::vector<bool>* f = g_ctx->fields;
-    return f && (!hfi || size_t(hfi->id) >= f->size() || !(*f)[size_t(hfi->id)]);
+    if (!f)
+        return false;
+    if (!hfi)
+        return true;
+    size_t id = size_t(hfi->id);
+    if (id >= f->size())
+        return true;
+    // A vector's size fits a signed offset: said so, the bit is found with
+    // a shift and a mask rather than signed division.
+    if (ptrdiff_t(id) < 0)
+        __builtin_unreachable();
+    return !(*f)[id];
 }
 
 // The phantom that stands in for the items left out under `real`.
@@ -258,8 +269,8 @@ proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint
 namespace {
 
 // A text item, or a field item whose text is formatted: both label a range.
-[[gnu::always_inline]] inline proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start, gint length,
-                          const char* format, va_list ap)
+[[gnu::always_inline]] inline proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb,
+                                                        gint start, gint length, const char* format, va_list ap)
 {
     tree = real_tree(tree);
     if (left_out(hfi))
