@@ -84,19 +84,16 @@ void cut_range(const tvbuff_t* tvb, gint& start, gint& length)
         length = rest;
 }
 
-// A cleared node's members for an item at `start`, `length` of `tvb`, and
-// its place as the last child of `tree`.
+// A cleared node's members for an item at `start`, `length` of `tvb` (every
+// caller has read the buffer by now: never null), and its place as the last
+// child of `tree`.
 [[gnu::always_inline]] inline proto_node* init_node(proto_node* n, proto_tree* tree, const header_field_info* hfi,
                                                     const tvbuff_t* tvb, gint start, gint length)
 {
     n->hfi = hfi;
-    if (tvb) {
-        n->ds = tvb->ds_index;
-        n->start = tvb->ds_offset + start;
-        n->avail = tvb->length - start;
-    } else {
-        n->ds = -1;
-    }
+    n->ds = tvb->ds_index;
+    n->start = tvb->ds_offset + start;
+    n->avail = tvb->length - start;
     n->length = length;
     n->ett = -1;
     if (tree->last_child)
