@@ -99,8 +99,9 @@ public:
         return reinterpret_cast<T*>(p);
     }
     // The same from the current block only: null when it has no room (then
-    // alloc_cleared).  A caller whose only call is the one made when this
-    // fails keeps everything in scratch registers on the common path.
+    // alloc_cleared).  A caller that goes on in another function when this
+    // fails (a tail call) has no call on its common path, and so keeps few
+    // registers to save.
     template <class T> [[gnu::always_inline]] T* try_alloc_cleared()
     {
         static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 16 == 0);

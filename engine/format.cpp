@@ -130,8 +130,9 @@ struct Step {
     bool star_precision; // so is the precision
 };
 
-// A format cut into steps.  Longer formats, or ones with more conversions,
-// are not cut: vsnprintf writes them.
+// A format cut into steps: a step per conversion (and per "%%"), and one for
+// the literal run at the end.  Longer formats, or ones with more steps, are
+// not cut: vsnprintf writes them.
 constexpr size_t kMaxFormat = 255;
 constexpr size_t kMaxSteps = 16;
 // Widths and precisions written in the format above this go to vsnprintf.

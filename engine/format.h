@@ -4,9 +4,9 @@
 // %d, %u, %x, %c, with flags, width and precision) are done here without
 // the stdio machinery, from a parse of the format kept per thread; the
 // floating-point conversions other than the usual "%.Nf" go to snprintf one
-// conversion at a time, and formats that are long (over 255 characters or
-// 16 conversions) or use anything else (%n, %m, wide characters,
-// positional arguments) go to vsnprintf whole.
+// conversion at a time, and formats that are long (over 255 characters, or
+// over 15 conversions counting "%%") or use anything else (%n, %m, wide
+// characters, positional arguments) go to vsnprintf whole.
 #pragma once
 
 #include <cstdarg>

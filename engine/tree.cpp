@@ -243,8 +243,9 @@ namespace {
 } // namespace
 
 // The tree side of proto_tree_add_item (a call without a tree is answered in
-// the host's header when the bytes are there).  Every call it makes on the
-// common path is a tail call, so that it needs no registers saved.
+// the host's header when the bytes are there).  Its calls are tail calls or
+// raise: with no call to return from on the common path, it keeps few
+// registers to save.
 proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
                               gboolean little_endian)
 {
@@ -319,7 +320,7 @@ namespace {
 
 } // namespace
 
-// As btd_tree_add_item: no registers saved on the common path.
+// As btd_tree_add_item: no call to return from on the common path.
 proto_item* proto_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length, guint32 value)
 {
     const header_field_info* hfi = checked_field(hfindex);
