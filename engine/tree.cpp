@@ -266,13 +266,13 @@ proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint
 
 namespace {
 
-// A text item, or a field item whose text is formatted: both label a range.
-[[gnu::always_inline]] inline proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb,
-                                                        gint start, gint length, const char* format, va_list ap)
+// A text item, or a field item whose text is formatted, in the real item
+// `tree` (the callers have left out what a kept tree leaves out): both label
+// a range.  Out of line, so that the callers, called without a tree on every
+// frame that is only summarised, return before saving any register.
+[[gnu::noinline]] proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start,
+                                            gint length, const char* format, va_list ap)
 {
-    tree = real_tree(tree);
-    if (left_out(hfi))
-        return phantom_of(tree);
     cut_range(tvb, start, length);
     proto_node* n = new_node(tree, hfi, tvb, start, length);
     size_t len;
@@ -287,6 +287,9 @@ proto_item* proto_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gin
 {
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(nullptr))
+        return phantom_of(tree);
     va_list ap;
     va_start(ap, format);
     proto_item* n = add_formatted(tree, nullptr, tvb, start, length, format, ap);
@@ -300,6 +303,9 @@ proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* 
     const header_field_info* hfi = checked_field(hfindex);
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(hfi))
+        return phantom_of(tree);
     va_list ap;
     va_start(ap, format);
     proto_item* n = add_formatted(tree, hfi, tvb, start, length, format, ap);
