@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Under AddressSanitizer the arena shows the sanitizer what it hands out:
@@ -45,7 +47,9 @@ public:
             release(b);
     }
 
-    void* alloc(size_t n, size_t align = alignof(std::max_align_t))
+    // Inlined everywhere: the tree makes several items a frame, each one
+    // allocation, and the common case is an add and a compare.
+    [[gnu::always_inline]] void* alloc(size_t n, size_t align = alignof(std::max_align_t))
     {
         // The current block's free room is [ptr_, end_).
         uintptr_t p = (reinterpret_cast<uintptr_t>(ptr_) + align - 1) & ~uintptr_t(align - 1);
@@ -84,6 +88,32 @@ public:
         return new (alloc(sizeof(T), alignof(T))) T();
     }
 
+    // Room for a T with every byte zero, for plain structures made by the
+    // thousand (tree items).  Cleared with 16-byte stores: the compiler makes
+    // a memset of this size a string instruction, slow to start.
+    template <class T> T* alloc_cleared()
+    {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 16 == 0);
+        char* p = static_cast<char*>(alloc(sizeof(T), alignof(T)));
+        clear_wide(p, std::make_index_sequence<sizeof(T) / 16>());
+        return reinterpret_cast<T*>(p);
+    }
+    // The same from the current block only: null when it has no room (then
+    // alloc_cleared).  A caller that goes on in another function when this
+    // fails (a tail call) has no call on its common path, and so keeps few
+    // registers to save.
+    template <class T> [[gnu::always_inline]] T* try_alloc_cleared()
+    {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 16 == 0);
+        uintptr_t p = (reinterpret_cast<uintptr_t>(ptr_) + alignof(T) - 1) & ~uintptr_t(alignof(T) - 1);
+        if (!ptr_ || p + sizeof(T) + kGap > reinterpret_cast<uintptr_t>(end_))
+            return nullptr;
+        ptr_ = reinterpret_cast<char*>(p + sizeof(T) + kGap);
+        char* at = static_cast<char*>(expose(reinterpret_cast<char*>(p), sizeof(T)));
+        clear_wide(at, std::make_index_sequence<sizeof(T) / 16>());
+        return reinterpret_cast<T*>(at);
+    }
+
     char* strdup(const char* s, size_t n)
     {
         char* d = static_cast<char*>(alloc(n + 1, 1));
@@ -113,7 +143,7 @@ private:
         size_t size;
     };
 
-    void* slow_alloc(size_t n, size_t align)
+    [[gnu::noinline]] void* slow_alloc(size_t n, size_t align)
     {
         // Move to the next block (making one big enough if needed).
         size_t want = n + align + kGap;
@@ -133,6 +163,13 @@ private:
         ptr_ = reinterpret_cast<char*>(p + n + kGap);
         end_ = b.mem + b.size;
         return expose(reinterpret_cast<char*>(p), n);
+    }
+
+    template <size_t... I> static void clear_wide(char* p, std::index_sequence<I...>)
+    {
+        using Wide = long long __attribute__((vector_size(16)));
+        const Wide zero = {0, 0};
+        (std::memcpy(p + 16 * I, &zero, 16), ...);
     }
 
     static void* expose(char* p, size_t n)

@@ -20,31 +20,7 @@ char* arena_vformat(Arena& a, const char* fmt, va_list ap)
 
 char* arena_vformat(Arena& a, const char* fmt, va_list ap, size_t& len)
 {
-    // Formatted straight into the arena's free room when it fits there.
-    va_list ap2;
-    va_copy(ap2, ap);
-    size_t avail = 0;
-    char* at = a.room(avail);
-    int n = btd::vformat(at, avail, fmt, ap);
-    if (n < 0) {
-        va_end(ap2);
-        a.take(0);
-        len = 0;
-        return a.strdup("", 0);
-    }
-    // A text is what precedes its first zero byte (a %c of 0 ends it).
-    if (at && size_t(n) < avail) {
-        va_end(ap2);
-        a.take(size_t(n) + 1);
-        len = strnlen(at, size_t(n));
-        return at;
-    }
-    a.take(0);
-    char* out = static_cast<char*>(a.alloc(size_t(n) + 1, 1));
-    btd::vformat(out, size_t(n) + 1, fmt, ap2);
-    va_end(ap2);
-    len = strnlen(out, size_t(n));
-    return out;
+    return btd::vformat_arena(a, fmt, ap, len);
 }
 
 char* arena_format(Arena& a, const char* fmt, ...)
@@ -108,40 +84,31 @@ void cut_range(const tvbuff_t* tvb, gint& start, gint& length)
         length = rest;
 }
 
-proto_node* new_node(proto_tree* tree, const header_field_info* hfi, const tvbuff_t* tvb, gint start, gint length)
+// A cleared node's members for an item at `start`, `length` of `tvb` (every
+// caller has read the buffer by now: never null), and its place as the last
+// child of `tree`.
+[[gnu::always_inline]] inline proto_node* init_node(proto_node* n, proto_tree* tree, const header_field_info* hfi,
+                                                    const tvbuff_t* tvb, gint start, gint length)
 {
-    // Every member written once: cheaper than value-initialising and then setting.
-    proto_node* n = static_cast<proto_node*>(g_ctx->arena.alloc(sizeof(proto_node), alignof(proto_node)));
-    n->next = nullptr;
-    n->first_child = nullptr;
-    n->last_child = nullptr;
     n->hfi = hfi;
-    n->text = nullptr;
-    n->appended = nullptr;
-    n->bytes = nullptr;
-    n->value = 0;
-    if (tvb) {
-        n->ds = tvb->ds_index;
-        n->start = tvb->ds_offset + start;
-        n->avail = tvb->length - start;
-    } else {
-        n->ds = -1;
-        n->start = 0;
-        n->avail = 0;
-    }
+    n->ds = tvb->ds_index;
+    n->start = tvb->ds_offset + start;
+    n->avail = tvb->length - start;
     n->length = length;
-    n->bytes_len = 0;
     n->ett = -1;
-    n->text_len = 0;
-    n->appended_len = 0;
-    n->shadow = nullptr;
-    n->phantom = false;
     if (tree->last_child)
         tree->last_child->next = n;
     else
         tree->first_child = n;
     tree->last_child = n;
     return n;
+}
+
+// Inlined into every caller: items are the most frequent thing the tree makes.
+[[gnu::always_inline]] inline proto_node* new_node(proto_tree* tree, const header_field_info* hfi,
+                                                   const tvbuff_t* tvb, gint start, gint length)
+{
+    return init_node(g_ctx->arena.alloc_cleared<proto_node>(), tree, hfi, tvb, start, length);
 }
 
 const header_field_info* checked_field(int hfindex)
@@ -164,7 +131,18 @@ inline proto_tree* real_tree(proto_tree* tree)
 inline bool left_out(const header_field_info* hfi)
 {
     const std::vector<bool>* f = g_ctx->fields;
-    return f && (!hfi || size_t(hfi->id) >= f->size() || !(*f)[size_t(hfi->id)]);
+    if (!f)
+        return false;
+    if (!hfi)
+        return true;
+    size_t id = size_t(hfi->id);
+    if (id >= f->size())
+        return true;
+    // A vector's size fits a signed offset: said so, the bit is found with
+    // a shift and a mask rather than signed division.
+    if (ptrdiff_t(id) < 0)
+        __builtin_unreachable();
+    return !(*f)[id];
 }
 
 // The phantom that stands in for the items left out under `real`.
@@ -180,7 +158,7 @@ proto_item* phantom_of(proto_tree* real)
     return real->shadow;
 }
 
-int64_t apply_mask(const header_field_info* hfi, uint32_t raw)
+inline int64_t apply_mask_general(const header_field_info* hfi, uint32_t raw)
 {
     uint32_t mask = hfi->bitmask;
     unsigned width_bits = type_width_bytes(hfi->type) * 8;
@@ -203,48 +181,71 @@ int64_t apply_mask(const header_field_info* hfi, uint32_t raw)
     return int64_t(raw);
 }
 
-uint32_t read_uint(const tvbuff_t* tvb, gint start, unsigned n, bool little_endian)
+// The value of an integer item: masked, shifted, sign-extended.  Most
+// fields are unsigned without a mask, and take the value as read.
+inline int64_t apply_mask(const header_field_info* hfi, uint32_t raw)
 {
-    uint32_t v = 0;
-    const guint8* p = tvb->data + start;
-    if (little_endian) {
-        for (unsigned i = n; i-- > 0;)
-            v = (v << 8) | p[i];
-    } else {
-        for (unsigned i = 0; i < n; ++i)
-            v = (v << 8) | p[i];
+    if (!hfi->bitmask && hfi->type >= FT_UINT8 && hfi->type <= FT_UINT32)
+        return int64_t(raw);
+    return apply_mask_general(hfi, raw);
+}
+
+// `n` (0 to 4) bytes as an unsigned number.
+inline uint32_t read_uint(const guint8* p, unsigned n, bool little_endian)
+{
+    switch (n) {
+    case 1:
+        return p[0];
+    case 2:
+        return little_endian ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[0] << 8 | p[1]);
+    case 3:
+        return little_endian ? uint32_t(p[0] | p[1] << 8 | p[2] << 16) : uint32_t(p[0] << 16 | p[1] << 8 | p[2]);
+    case 4:
+        return little_endian ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                             : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    default:
+        return 0;
     }
-    return v;
 }
 
 } // namespace
 
 namespace {
 
-// The tree side of proto_tree_add_item, kept out of line so that the call
-// without a tree stays a few instructions.
-[[gnu::noinline]] proto_item* add_item_node(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start,
-                                            gint length, gboolean little_endian)
+// The item of proto_tree_add_item in the node `n` (cleared).
+[[gnu::always_inline]] inline proto_item* fill_item(proto_node* n, proto_tree* tree, const header_field_info* hfi,
+                                                    tvbuff_t* tvb, gint start, gint length, gboolean little_endian)
 {
     if (is_label(hfi->type)) {
         cut_range(tvb, start, length);
-        return new_node(tree, hfi, tvb, start, length);
+        return init_node(n, tree, hfi, tvb, start, length);
     }
-    gint n = length == -1 ? tvb->length - start : length;
-    proto_node* node = new_node(tree, hfi, tvb, start, n);
+    gint len = length == -1 ? tvb->length - start : length;
+    init_node(n, tree, hfi, tvb, start, len);
     if (is_integer(hfi->type)) {
         unsigned w = type_width_bytes(hfi->type);
-        unsigned take = unsigned(n) < w ? unsigned(n) : w;
-        node->value = apply_mask(hfi, read_uint(tvb, start, take, little_endian));
+        unsigned take = unsigned(len) < w ? unsigned(len) : w;
+        n->value = apply_mask(hfi, read_uint(tvb->data + start, take, little_endian));
     } else {
-        node->bytes = tvb->data + start;
-        node->bytes_len = n;
+        n->bytes = tvb->data + start;
+        n->bytes_len = len;
     }
-    return node;
+    return n;
+}
+
+// The same when the arena's block is full.
+[[gnu::noinline]] proto_item* add_item_new_block(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb,
+                                                 gint start, gint length, gboolean little_endian)
+{
+    return fill_item(g_ctx->arena.alloc_cleared<proto_node>(), tree, hfi, tvb, start, length, little_endian);
 }
 
 } // namespace
 
+// The tree side of proto_tree_add_item (a call without a tree is answered in
+// the host's header when the bytes are there).  Its calls are tail calls or
+// raise: with no call to return from on the common path, it keeps few
+// registers to save.
 proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
                               gboolean little_endian)
 {
@@ -257,22 +258,25 @@ proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint
     tree = real_tree(tree);
     if (left_out(hfi))
         return phantom_of(tree);
-    return add_item_node(tree, hfi, tvb, start, length, little_endian);
+    proto_node* n = g_ctx->arena.try_alloc_cleared<proto_node>();
+    if (!n) [[unlikely]]
+        return add_item_new_block(tree, hfi, tvb, start, length, little_endian);
+    return fill_item(n, tree, hfi, tvb, start, length, little_endian);
 }
 
 namespace {
 
-// A text item, or a field item whose text is formatted: both label a range.
-proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start, gint length,
-                          const char* format, va_list ap)
+// A text item, or a field item whose text is formatted, in the real item
+// `tree` (the callers have left out what a kept tree leaves out): both label
+// a range.  Out of line, so that the callers, called without a tree on every
+// frame that is only summarised, return before saving any register.
+[[gnu::noinline]] proto_item* add_formatted(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb, gint start,
+                                            gint length, const char* format, va_list ap)
 {
-    tree = real_tree(tree);
-    if (left_out(hfi))
-        return phantom_of(tree);
     cut_range(tvb, start, length);
     proto_node* n = new_node(tree, hfi, tvb, start, length);
     size_t len;
-    n->text = btd::arena_vformat(g_ctx->arena, format, ap, len);
+    n->text = btd::vformat_arena(g_ctx->arena, format, ap, len);
     n->text_len = guint32(len);
     return n;
 }
@@ -283,6 +287,9 @@ proto_item* proto_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gin
 {
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(nullptr))
+        return phantom_of(tree);
     va_list ap;
     va_start(ap, format);
     proto_item* n = add_formatted(tree, nullptr, tvb, start, length, format, ap);
@@ -296,6 +303,9 @@ proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* 
     const header_field_info* hfi = checked_field(hfindex);
     if (!tree)
         return nullptr;
+    tree = real_tree(tree);
+    if (left_out(hfi))
+        return phantom_of(tree);
     va_list ap;
     va_start(ap, format);
     proto_item* n = add_formatted(tree, hfi, tvb, start, length, format, ap);
@@ -303,6 +313,20 @@ proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* 
     return n;
 }
 
+namespace {
+
+// proto_tree_add_uint's item when the arena's block is full.
+[[gnu::noinline]] proto_item* add_uint_new_block(proto_tree* tree, const header_field_info* hfi, tvbuff_t* tvb,
+                                                 gint start, gint length, guint32 value)
+{
+    proto_node* n = new_node(tree, hfi, tvb, start, length);
+    n->value = apply_mask(hfi, value);
+    return n;
+}
+
+} // namespace
+
+// As btd_tree_add_item: no call to return from on the common path.
 proto_item* proto_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length, guint32 value)
 {
     const header_field_info* hfi = checked_field(hfindex);
@@ -312,7 +336,10 @@ proto_item* proto_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gi
     if (left_out(hfi))
         return phantom_of(tree);
     cut_range(tvb, start, length);
-    proto_node* n = new_node(tree, hfi, tvb, start, length);
+    proto_node* n = g_ctx->arena.try_alloc_cleared<proto_node>();
+    if (!n) [[unlikely]]
+        return add_uint_new_block(tree, hfi, tvb, start, length, value);
+    init_node(n, tree, hfi, tvb, start, length);
     n->value = apply_mask(hfi, value);
     return n;
 }
@@ -355,7 +382,7 @@ void proto_item_append_text(proto_item* item, const char* format, ...)
     va_list ap;
     va_start(ap, format);
     size_t b;
-    char* more = btd::arena_vformat(g_ctx->arena, format, ap, b);
+    char* more = btd::vformat_arena(g_ctx->arena, format, ap, b);
     va_end(ap);
     if (!item->appended) {
         item->appended = more;

@@ -1,14 +1,18 @@
 // The host's own printf: every format must give what vsnprintf gives, text,
 // returned length and truncation alike.
 
+#include "engine/arena.h"
 #include "engine/format.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,157 @@ TEST(HostFormat, RareConversionsGoThroughPrintf)
     same("%y");
     same("100%");
     same("%'d", 1234567);
+}
+
+// Formats kept by address must follow their text: a buffer that holds one
+// format and then another (same length, same conversions in other places, or
+// one only vsnprintf writes) gives each its own output.
+TEST(HostFormat, AFormatChangedInPlaceIsCutAgain)
+{
+    char fmt[64];
+    const char* const texts[] = {"%d-%s", "%x-%s", "%s-%d", "%5d|%s", "%d-%s!", "%d", "%1$d", "100%", "%d-%s"};
+    for (int round = 0; round < 2; ++round)
+        for (const char* t : texts) {
+            std::strcpy(fmt, t);
+            if (std::strstr(t, "%s") == nullptr) {
+                same(fmt, 42);
+                continue;
+            }
+            if (std::strncmp(t, "%s", 2) == 0)
+                same(fmt, "left", 42);
+            else
+                same(fmt, 42, "right");
+        }
+}
+
+// More formats than the cache holds (it is dropped and refilled), each in
+// its own buffer, every one used twice.
+TEST(HostFormat, ManyFormatsEachKeepTheirOwnSteps)
+{
+    std::vector<std::string> fmts;
+    for (int i = 0; i < 3000; ++i)
+        fmts.push_back("item " + std::to_string(i) + (i % 3 == 0 ? ": %d" : i % 3 == 1 ? " %s %u" : " 0x%04x"));
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < fmts.size(); ++i) {
+            const char* f = fmts[i].c_str();
+            if (i % 3 == 0)
+                same(f, int(i) - 1500);
+            else if (i % 3 == 1)
+                same(f, "name", unsigned(i));
+            else
+                same(f, unsigned(i));
+        }
+}
+
+// Formats past what is cut into steps (long literals, many conversions,
+// huge widths) are vsnprintf's, with the same results.
+TEST(HostFormat, LongFormatsAndWideFields)
+{
+    std::string long_text(300, 'a');
+    same((long_text + "%d").c_str(), 42);
+    same(("%d" + long_text).c_str(), 42);
+    std::string edge(255, 'b');
+    same((edge + "%d").c_str(), 1);
+    same((std::string(254, 'c') + "%d").c_str(), 1);
+    same("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    same("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+    same("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);
+    same("%4096d|", 5);
+    same("%4097d|", 5);
+    same("%.4097d|", 5);
+    same("%*d|", 5000, 5);
+    same("%%%%%d%%", 9);
+}
+
+// The plain conversions written without the general path, at their limits.
+TEST(HostFormat, PlainConversionsAtTheirLimits)
+{
+    const int ints[] = {0, 9, 10, 99, 100, 101, 999, 1000, 65535, 100000, 99999999, INT_MAX, INT_MIN, -1, -10, -100};
+    for (int v : ints) {
+        same("%d", v);
+        same("%i", v);
+        same("%u", unsigned(v));
+        same("%x", unsigned(v));
+        same("<%d|%u|%x>", v, unsigned(v), unsigned(v));
+    }
+    same("%s", "");
+    same("%s%s%s", "a", "", "0123456789abcdefg");
+    same("exactly sixteen!%s", "and more than sixteen bytes of text");
+}
+
+// Text for the tree: into the arena's free room when it fits, into a block
+// of its own when it does not, and what vsnprintf writes for its formats.
+char* in_arena(btd::Arena& a, size_t& len, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    char* s = btd::vformat_arena(a, fmt, ap, len);
+    va_end(ap);
+    return s;
+}
+
+TEST(HostFormat, ArenaTexts)
+{
+    btd::Arena a;
+    a.set_block_size(64);
+    std::string big(200, 'x');
+    struct Case {
+        const char* fmt;
+        int number;
+        const char* text;
+        size_t want_len; // bytes before the first zero byte
+        const char* want;
+    };
+    const Case cases[] = {
+        {"%d: %s", 7, "short", 8, "7: short"},
+        {"%d: %s", 7, big.c_str(), 203, nullptr},
+        {"[%c]%s", 0, "after", 1, "["},
+        {"%1$d %2$s", 3, "positional", 12, "3 positional"},
+        {"plain", 0, "", 5, "plain"},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            size_t len = 99;
+            char* s = std::strcmp(c.fmt, "plain") == 0 ? in_arena(a, len, "plain")
+                                                       : in_arena(a, len, c.fmt, c.number, c.text);
+            char want[512];
+            int n = std::snprintf(want, sizeof want, c.fmt, c.number, c.text);
+            ASSERT_GE(n, 0);
+            EXPECT_EQ(std::memcmp(s, want, size_t(n) + 1), 0) << c.fmt;
+            EXPECT_EQ(len, c.want_len) << c.fmt;
+            if (c.want) {
+                EXPECT_EQ(std::string(s, len), c.want);
+            }
+        }
+    // Texts stay where they were put while more are made.
+    size_t l1, l2;
+    char* first = in_arena(a, l1, "%s", "one");
+    char* second = in_arena(a, l2, "%s-%d", big.c_str(), 2);
+    EXPECT_EQ(std::string(first, l1), "one");
+    EXPECT_EQ(std::string(second, l2), big + "-2");
+}
+
+// Each thread keeps its own formats; results do not depend on the thread.
+TEST(HostFormat, ThreadsFormatAtOnce)
+{
+    auto work = [](int seed, bool* ok) {
+        *ok = true;
+        for (int i = 0; i < 2000; ++i) {
+            char got[64], want[64];
+            btd::format(got, sizeof got, "%d:%s:%04x", seed + i, "t", unsigned(i));
+            std::snprintf(want, sizeof want, "%d:%s:%04x", seed + i, "t", unsigned(i));
+            if (std::strcmp(got, want) != 0)
+                *ok = false;
+        }
+    };
+    bool ok[4];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work, t * 100000, &ok[t]);
+    for (auto& t : threads)
+        t.join();
+    for (bool b : ok)
+        EXPECT_TRUE(b);
 }
 
 #pragma GCC diagnostic pop
