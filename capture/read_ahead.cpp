@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kChunkRecords = 512;
 constexpr size_t kChunkBytes = 128 * 1024;
 // Chunks in the ring: one being filled, one being read, the rest waiting.
-constexpr size_t kChunks = 4;
+constexpr size_t kChunks = 16;
 
 struct Chunk {
     std::vector<CaptureRecord> records; // `data` holds offsets into `bytes` until handed over

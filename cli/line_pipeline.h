@@ -33,7 +33,7 @@ public:
 
     // A batch is handed over when it holds this many frames.
     static constexpr size_t kBatchFrames = 256;
-    static constexpr size_t kBatches = 4;
+    static constexpr size_t kBatches = 64;
 
 private:
     struct Line {
