@@ -55,7 +55,7 @@ struct FrameView {
 // thread at a time (the one that writes).
 class ItemMemo {
 public:
-    static constexpr unsigned kSetBits = 10;
+    static constexpr unsigned kSetBits = 8;
     static constexpr size_t kSets = size_t(1) << kSetBits; // two entries a set
     static constexpr size_t kSlack = 32;  // readable bytes past any piece kept (OutBuf::append_slack32)
     static constexpr int kMaxDepth = 1 << 20;
