@@ -184,10 +184,10 @@ int read_capture(const Options& o)
     std::vector<bool> interest;
     const bool pruned = tree && fields_of_interest(o, quiet, !sel.stats.empty(), interest);
     DecodeMode first{tree && !o.two_pass, true, pruned ? &interest : nullptr};
-    // Frames whose writing costs more than their decoding (JSON) are written
-    // on a thread of their own while the next ones decode.  Summary lines,
-    // detail trees and field columns are cheaper to write here than to hand
-    // over.
+    // Frames whose writing costs much (JSON, detail trees, hex dumps) are
+    // written on a thread of their own while the next ones decode; summary
+    // lines go through a lighter hand-over of their columns; field columns
+    // are cheaper to write here than to hand over.
     const bool pipelined = !quiet && writer.writes_much() && OutputPipeline::worthwhile();
     Session session(o.two_pass, pipelined ? OutputPipeline::kSlots : 1);
     if (!quiet)

@@ -437,11 +437,13 @@ void append_hex_dump(std::string& out, const guint8* data, size_t len)
     hex_dump(out, data, len);
 }
 
-ItemMemo::ItemMemo(size_t capacity) : capacity_(capacity < 0xFFFF ? capacity : 0xFFFF)
+ItemMemo::ItemMemo(size_t capacity, unsigned set_bits)
+    : capacity_(capacity < 0xFFFF ? capacity : 0xFFFF), set_bits_(set_bits < 1 ? 1 : set_bits > 16 ? 16 : set_bits),
+      sets_(size_t(1) << set_bits_)
 {
-    slots_.resize(2 * kSets);
-    recent_.resize(kSets);
-    data_.reset(new char[2 * kSets * capacity_ + kSlack]());
+    slots_.resize(2 * sets_);
+    recent_.resize(sets_);
+    data_.reset(new char[2 * sets_ * capacity_ + kSlack]());
 }
 
 bool ItemMemo::registered(const header_field_info* h)
@@ -464,7 +466,10 @@ size_t memo_capacity(const OutputOptions& o)
 
 } // namespace
 
-Writer::Writer(std::FILE* out, const OutputOptions& opts) : out_(out), opts_(opts), memo_(memo_capacity(opts)) {}
+Writer::Writer(std::FILE* out, const OutputOptions& opts)
+    : out_(out), opts_(opts), memo_(memo_capacity(opts), opts.format == Format::Text ? 8 : 10)
+{
+}
 
 bool Writer::prepare(std::string& err)
 {
@@ -518,7 +523,7 @@ bool Writer::writes_much() const
 {
     switch (opts_.format) {
     case Format::Text:
-        return false;
+        return opts_.detail || opts_.hex;
     case Format::Json:
     case Format::Ndjson:
         return true;

@@ -55,14 +55,16 @@ struct FrameView {
 // thread at a time (the one that writes).
 class ItemMemo {
 public:
-    static constexpr unsigned kSetBits = 8;
-    static constexpr size_t kSets = size_t(1) << kSetBits; // two entries a set
+    // Sets of two entries: 2^set_bits of them.  A memo that stays in the
+    // nearer caches pays more than one that hits more often (measured: 2^8
+    // sets for -V lines of 104 bytes, 2^10 for JSON heads of 232).
+    static constexpr unsigned kDefaultSetBits = 8;
     static constexpr size_t kSlack = 32;  // readable bytes past any piece kept (OutBuf::append_slack32)
     static constexpr int kMaxDepth = 1 << 20;
 
     // Renderings longer than `capacity` bytes (at most 65535) are not kept
     // (with 0, none that has a byte).
-    explicit ItemMemo(size_t capacity);
+    explicit ItemMemo(size_t capacity, unsigned set_bits = kDefaultSetBits);
     ItemMemo(const ItemMemo&) = delete;
     ItemMemo& operator=(const ItemMemo&) = delete;
 
@@ -138,10 +140,10 @@ private:
         uint16_t split = 0;
     };
     static bool registered(const header_field_info* h);
-    static size_t set_of(const Key& k)
+    size_t set_of(const Key& k) const
     {
         uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(k.hfi)) ^ uint64_t(k.value) * 0xC2B2AE3D27D4EB4FULL ^ k.shape;
-        return size_t((x * 0x9E3779B97F4A7C15ULL) >> (64 - kSetBits));
+        return size_t((x * 0x9E3779B97F4A7C15ULL) >> (64 - set_bits_));
     }
     Pieces pieces(size_t at) const
     {
@@ -151,6 +153,8 @@ private:
     }
 
     size_t capacity_;
+    unsigned set_bits_;
+    size_t sets_;
     std::vector<Slot> slots_;
     std::vector<uint8_t> recent_; // per set: the way used last
     std::unique_ptr<char[]> data_;
@@ -164,8 +168,9 @@ public:
     bool prepare(std::string& err);
     // Whether frames must be decoded with a tree for this output.
     bool needs_tree() const;
-    // Whether writing a frame costs more than decoding it, so that writing
-    // on a thread of its own pays (JSON; measured: not so for the detail tree).
+    // Whether writing a frame costs enough that writing it on a thread of its
+    // own, from the decoded tree, pays (JSON, the detail tree and hex dumps;
+    // measured: not so for field columns).
     bool writes_much() const;
     void begin();
     void frame(const FrameView& f);
