@@ -34,9 +34,10 @@ void put(column_info* c, int i, size_t at, const char* s, size_t n)
 // The column's text in its own buffer, so that more can follow it.
 void own(column_info* c, int i)
 {
-    if (c->at[i] != c->text[i]) {
+    if (c->kept[i]) {
         std::memcpy(c->text[i], c->at[i], c->len[i]);
         c->at[i] = c->text[i];
+        c->kept[i] = FALSE;
     }
 }
 
@@ -50,6 +51,7 @@ void col_write(column_info* cinfo, gint col, int how, const gchar* str, size_t l
     switch (how) {
     case COL_KEEP:
         cinfo->at[i] = str;
+        cinfo->kept[i] = TRUE;
         cinfo->len[i] = fit(str, len, btd::kColumnMax - 1);
         return;
     case COL_APPEND:
@@ -59,6 +61,7 @@ void col_write(column_info* cinfo, gint col, int how, const gchar* str, size_t l
     default:
         put(cinfo, i, 0, str, len);
         cinfo->at[i] = cinfo->text[i];
+        cinfo->kept[i] = FALSE;
         return;
     }
 }
@@ -76,6 +79,7 @@ static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* 
     // A text is what precedes its first zero byte (a %c of 0 ends it).
     put(cinfo, i, at, buf, strnlen(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1));
     cinfo->at[i] = cinfo->text[i];
+    cinfo->kept[i] = FALSE;
 }
 
 void col_append_fstr(column_info* cinfo, gint col, const gchar* format, ...)

@@ -16,7 +16,9 @@ namespace btd {
 inline void clear_columns(column_info& c)
 {
     c.len[0] = c.len[1] = 0;
-    c.at[0] = c.at[1] = "";
+    c.at[0] = c.text[0];
+    c.at[1] = c.text[1];
+    c.kept[0] = c.kept[1] = FALSE;
 }
 
 inline std::string_view column_text(const column_info& c, int i)

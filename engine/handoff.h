@@ -45,8 +45,7 @@ private:
 #endif
     }
 
-    alignas(64) std::atomic<uint64_t> value_{0};
-    char pad_[64 - sizeof(std::atomic<uint64_t>)] = {}; // a count to its own cache line
+    alignas(64) std::atomic<uint64_t> value_{0}; // and the count's cache line its own
 };
 
 } // namespace btd

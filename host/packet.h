@@ -43,7 +43,8 @@ enum {
 #define BTD_COL_MAX 2048 /* bytes a column holds, its terminator included */
 typedef struct _column_info {
     size_t len[2];        /* bytes of the protocol and info texts */
-    const gchar *at[2];   /* each text: in `text`, or a kept literal */
+    const gchar *at[2];   /* each text: `text`, or a kept literal */
+    gboolean kept[2];     /* whether `at` is a kept literal */
     gchar text[2][BTD_COL_MAX];
 } column_info;
 
@@ -77,6 +78,7 @@ static inline void col_set_str(column_info *cinfo, gint col, const gchar *str)
         if (n < BTD_COL_MAX) {
             cinfo->at[btd_col_index(col)] = str;
             cinfo->len[btd_col_index(col)] = n;
+            cinfo->kept[btd_col_index(col)] = TRUE;
         } else {
             col_write(cinfo, col, COL_KEEP, str, n); /* cut to what the column holds */
         }
@@ -91,6 +93,7 @@ static inline void col_add_str(column_info *cinfo, gint col, const gchar *str)
             memmove(cinfo->text[i], str, n);
             cinfo->len[i] = n;
             cinfo->at[i] = cinfo->text[i];
+            cinfo->kept[i] = FALSE;
         } else {
             col_write(cinfo, col, COL_REPLACE, str, n); /* cut to what the column holds */
         }
@@ -101,7 +104,7 @@ static inline void col_append_str(column_info *cinfo, gint col, const gchar *str
     if (check_col(cinfo, col) && str) {
         size_t n = strlen(str);
         int i = btd_col_index(col);
-        if (cinfo->at[i] == cinfo->text[i] && cinfo->len[i] + n < BTD_COL_MAX) {
+        if (!cinfo->kept[i] && cinfo->len[i] + n < BTD_COL_MAX) {
             memmove(cinfo->text[i] + cinfo->len[i], str, n);
             cinfo->len[i] += n;
         } else {
@@ -112,8 +115,9 @@ static inline void col_append_str(column_info *cinfo, gint col, const gchar *str
 static inline void col_clear(column_info *cinfo, gint col)
 {
     if (check_col(cinfo, col)) {
-        cinfo->at[btd_col_index(col)] = "";
+        cinfo->at[btd_col_index(col)] = cinfo->text[btd_col_index(col)];
         cinfo->len[btd_col_index(col)] = 0;
+        cinfo->kept[btd_col_index(col)] = FALSE;
     }
 }
 void col_append_fstr(column_info *cinfo, gint col, const gchar *format, ...) BTD_PRINTF(3, 4);
