@@ -76,6 +76,10 @@ extern btd_frame_context* g_ctx;
 extern header_field_info* const* g_field_table;
 extern int g_field_total;
 
+// Every field's type by index, one byte each: the check an item makes of its
+// bytes reads this small table rather than the field's own record.
+extern const uint8_t* g_field_types;
+
 inline const header_field_info* field_at(int id)
 {
     return unsigned(id) < unsigned(g_field_total) ? g_field_table[id] : nullptr;

@@ -32,6 +32,12 @@ Registry& reg()
     return *r;
 }
 
+std::vector<uint8_t>& field_types()
+{
+    static auto* v = new std::vector<uint8_t>();
+    return *v;
+}
+
 std::vector<uint16_t>& name_lengths()
 {
     static auto* v = new std::vector<uint16_t>();
@@ -48,6 +54,8 @@ void add_field(header_field_info* h)
     size_t n = h->name ? std::strlen(h->name) : 0;
     name_lengths().push_back(uint16_t(n < 0xFFFF ? n : 0xFFFF));
     g_field_name_len = name_lengths().data();
+    field_types().push_back(uint8_t(h->type));
+    g_field_types = field_types().data();
 }
 
 void index_name(const char* name, int id)
@@ -63,6 +71,7 @@ void index_name(const char* name, int id)
 header_field_info* const* g_field_table = nullptr;
 int g_field_total = 0;
 const uint16_t* g_field_name_len = nullptr;
+const uint8_t* g_field_types = nullptr;
 
 int field_count()
 {

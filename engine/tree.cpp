@@ -249,12 +249,14 @@ namespace {
 proto_item* btd_tree_add_item(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
                               gboolean little_endian)
 {
-    const header_field_info* hfi = checked_field(hfindex);
+    if (unsigned(hfindex) >= unsigned(btd::g_field_total)) [[unlikely]]
+        checked_field(hfindex); // raises
     // A value read from the packet checks its bytes, tree or not.
-    if (!is_label(hfi->type))
+    if (!is_label(static_cast<enum ftenum>(btd::g_field_types[hfindex])))
         tvb_ensure_bytes(tvb, start, length == -1 ? 0 : length);
     if (!tree)
         return nullptr;
+    const header_field_info* hfi = btd::g_field_table[hfindex];
     tree = real_tree(tree);
     if (left_out(hfi))
         return phantom_of(tree);
