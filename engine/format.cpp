@@ -10,6 +10,8 @@
 // copy of the format's text, so a format that changed in place (a buffer
 // reused for another text) is cut again, never run with stale steps.
 #include "engine/format.h"
+#include "engine/copy_bytes.h"
+#include "engine/numfmt.h"
 
 #include "engine/arena.h"
 
@@ -24,30 +26,6 @@
 namespace btd {
 namespace {
 
-// Exactly `n` bytes: short runs (most literals, digits, names) by a pair of
-// overlapping word moves rather than a call.
-inline void copy_bytes(char* d, const char* s, size_t n)
-{
-    if (n > 16) {
-        std::memcpy(d, s, n);
-    } else if (n >= 8) {
-        uint64_t a, b;
-        std::memcpy(&a, s, 8);
-        std::memcpy(&b, s + n - 8, 8);
-        std::memcpy(d, &a, 8);
-        std::memcpy(d + n - 8, &b, 8);
-    } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + n - 4, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + n - 4, &b, 4);
-    } else if (n) {
-        d[0] = s[0];
-        d[n / 2] = s[n / 2];
-        d[n - 1] = s[n - 1];
-    }
-}
 
 // Where the text goes: [pos, end) is the room left for characters (the
 // terminator's byte is not part of it); characters past it are counted.
@@ -122,7 +100,7 @@ enum Kind : uint8_t {
 };
 
 struct Step {
-    Conversion spec;
+    Conversion conv;
     uint16_t lit_off; // the literal run before the conversion, in the format's text
     uint16_t lit_len;
     Kind kind;
@@ -196,23 +174,7 @@ template <class T> [[gnu::noinline]] void via_printf(Sink& out, const Conversion
 // returns the first.  Zero has no digits (callers decide how it shows).
 inline char* dec_digits(char* end, unsigned long long v)
 {
-    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                "8081828384858687888990919293949596979899";
-    // Two digits a step: half the divisions.
-    while (v >= 100) {
-        unsigned r = unsigned(v % 100);
-        v /= 100;
-        end -= 2;
-        std::memcpy(end, pairs + 2 * r, 2);
-    }
-    if (v >= 10) {
-        end -= 2;
-        std::memcpy(end, pairs + 2 * v, 2);
-    } else if (v) {
-        *--end = char('0' + v);
-    }
-    return end;
+    return v ? dec_digits_before(end, v) : end;
 }
 
 inline char* hex_digits(char* end, unsigned long long v, const char* set)
@@ -356,7 +318,7 @@ bool put_fixed(Sink& out, const Conversion& s, double v)
 // unknown conversion).
 bool conversion_kind(const Step& step, Kind& kind)
 {
-    const Conversion& s = step.spec;
+    const Conversion& s = step.conv;
     bool plain = !s.minus && !s.plus && !s.space && !s.hash && !s.zero && !s.width && s.precision < 0 &&
                  !step.star_width && !step.star_precision;
     switch (s.conv) {
@@ -404,7 +366,7 @@ bool conversion_kind(const Step& step, Kind& kind)
 // null when it is not one done here.  Stops at the format's end.
 const char* parse_conversion(const char* p, Step& step)
 {
-    Conversion& s = step.spec;
+    Conversion& s = step.conv;
     for (;; ++p) {
         if (*p == '-')
             s.minus = true;
@@ -507,7 +469,7 @@ struct Args {
 void run_conversion(Sink& out, const Step& step, Args& args)
 {
     va_list& ap = args.ap;
-    Conversion s = step.spec;
+    Conversion s = step.conv;
     if (step.star_width) {
         int w = va_arg(ap, int);
         if (w < 0) {
@@ -645,7 +607,7 @@ void run_conversion(Sink& out, const Step& step, Args& args)
                 break;
             }
             out.pos = pos;
-            via_printf(out, step->spec, str);
+            via_printf(out, step->conv, str);
             pos = out.pos;
             break;
         }

@@ -118,6 +118,23 @@ inline unsigned unprintable16(const unsigned char* p)
     __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(0x60));
     return unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(moved, _mm_set1_epi8(-34))));
 }
+
+// Where the first byte that `flags16` marks (a bit per byte of the 16 at its
+// argument) stands among the `n` (at least 16) at `p`, or `n`: 16 bytes at a
+// time, the last block that would run past the end read ending at the end,
+// over bytes already taken.  The scans of the writers share it.
+template <class Flags16> inline size_t first_flagged(const char* p, size_t n, Flags16 flags16)
+{
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        if (unsigned bad = flags16(p + i))
+            return i + unsigned(__builtin_ctz(bad));
+    if (i == n)
+        return n;
+    // Bytes before i are clear: the first one marked is at i or later.
+    unsigned bad = flags16(p + n - 16);
+    return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
+}
 #endif
 
 // Length of the run of printable ASCII that `p` starts with.  Texts are
@@ -129,16 +146,9 @@ inline size_t printable_run(const unsigned char* p, size_t n)
 {
     size_t i = 0;
 #if defined(__SSE2__)
-    if (n >= 16) {
-        for (; i + 16 <= n; i += 16)
-            if (unsigned bad = unprintable16(p + i))
-                return i + unsigned(__builtin_ctz(bad));
-        if (i == n)
-            return n;
-        // Bytes before i are printable: the first one found is at i or later.
-        unsigned bad = unprintable16(p + n - 16);
-        return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
-    }
+    if (n >= 16)
+        return first_flagged(reinterpret_cast<const char*>(p), n,
+                             [](const char* q) { return unprintable16(reinterpret_cast<const unsigned char*>(q)); });
 #endif
     uint64_t w;
     for (; i + 8 <= n; i += 8) {

@@ -4,6 +4,8 @@
 // rendering writes through.
 #pragma once
 
+#include "engine/copy_bytes.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +25,7 @@ public:
     {
         if (size_t(end_ - p_) < n)
             grow(n);
-        copy(p_, s, n);
+        copy_bytes(p_, s, n);
         p_ += n;
     }
     // Room for `n` more bytes, written by pointer from the one returned;
@@ -56,7 +58,7 @@ public:
             append_blanks_slow(n);
             return;
         }
-        copy(p_, blanks, n);
+        copy_bytes(p_, blanks, n);
         p_ += n;
     }
     void append(size_t n, char c)
@@ -96,30 +98,6 @@ public:
 
 private:
     [[gnu::noinline]] void append_blanks_slow(size_t n) { append(n, ' '); }
-
-    // Copies of up to 16 bytes as two overlapping loads and stores.
-    static void copy(char* d, const char* s, size_t n)
-    {
-        if (n > 16) {
-            std::memcpy(d, s, n);
-        } else if (n >= 8) {
-            uint64_t a, b;
-            std::memcpy(&a, s, 8);
-            std::memcpy(&b, s + n - 8, 8);
-            std::memcpy(d, &a, 8);
-            std::memcpy(d + n - 8, &b, 8);
-        } else if (n >= 4) {
-            uint32_t a, b;
-            std::memcpy(&a, s, 4);
-            std::memcpy(&b, s + n - 4, 4);
-            std::memcpy(d, &a, 4);
-            std::memcpy(d + n - 4, &b, 4);
-        } else if (n) {
-            d[0] = s[0];
-            d[n / 2] = s[n / 2];
-            d[n - 1] = s[n - 1];
-        }
-    }
 
     void grow(size_t need)
     {

@@ -114,15 +114,8 @@ size_t json_plain_run(const char* p, size_t n)
 {
     size_t i = 0;
 #if defined(__SSE2__)
-    if (n >= 16) {
-        for (; i + 16 <= n; i += 16)
-            if (unsigned bad = json_special16(p + i))
-                return i + unsigned(__builtin_ctz(bad));
-        if (i == n)
-            return n;
-        unsigned bad = json_special16(p + n - 16);
-        return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
-    }
+    if (n >= 16)
+        return first_flagged(p, n, json_special16);
 #endif
     while (i < n && !json_special(static_cast<unsigned char>(p[i])))
         ++i;
@@ -203,15 +196,8 @@ size_t plain_text_run(const char* p, size_t n)
     auto special16 = [](const char* q) {
         return unprintable16(reinterpret_cast<const unsigned char*>(q)) | json_special16(q);
     };
-    if (n >= 16) {
-        for (; i + 16 <= n; i += 16)
-            if (unsigned bad = special16(p + i))
-                return i + unsigned(__builtin_ctz(bad));
-        if (i == n)
-            return n;
-        unsigned bad = special16(p + n - 16);
-        return bad ? n - 16 + unsigned(__builtin_ctz(bad)) : n;
-    }
+    if (n >= 16)
+        return first_flagged(p, n, special16);
 #endif
     if (n >= 8) {
         // Short texts (labels, columns) in two words that may overlap.
