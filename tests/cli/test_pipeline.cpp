@@ -51,45 +51,41 @@ std::vector<Frame> frames_of_example(int times)
 std::string write_all(const std::vector<Frame>& frames, const OutputOptions& opts, bool threaded,
                       bool (*pick)(uint32_t number))
 {
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    Writer w(mem, opts);
-    std::string err;
-    EXPECT_TRUE(w.prepare(err)) << err;
-    Session s(false, threaded ? OutputPipeline::kSlots : 1);
-    w.begin();
-    {
-        std::unique_ptr<OutputPipeline> pipe;
-        if (threaded)
-            pipe = std::make_unique<OutputPipeline>(w, s);
-        DecodeMode mode{w.needs_tree(), true};
-        std::vector<uint8_t> reader_buffer;
-        for (const Frame& f : frames) {
-            if (pipe)
-                pipe->claim_next();
-            reader_buffer = f.bytes; // the reader's buffer, reused for every record
-            Record rec = f.rec;
-            rec.data = reader_buffer.data();
-            frame_data* fd = s.add_frame(rec);
-            FrameResult r = s.decode(fd, rec, mode);
-            if (pick(fd->num)) {
-                FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
+    std::string out = btd::test::written([&](std::FILE* mem) {
+        Writer w(mem, opts);
+        std::string err;
+        EXPECT_TRUE(w.prepare(err)) << err;
+        Session s(false, threaded ? OutputPipeline::kSlots : 1);
+        w.begin();
+        {
+            std::unique_ptr<OutputPipeline> pipe;
+            if (threaded)
+                pipe = std::make_unique<OutputPipeline>(w, s);
+            DecodeMode mode{w.needs_tree(), true};
+            std::vector<uint8_t> reader_buffer;
+            for (const Frame& f : frames) {
                 if (pipe)
-                    pipe->write(v, r.slot);
-                else
-                    w.frame(v);
+                    pipe->claim_next();
+                reader_buffer = f.bytes; // the reader's buffer, reused for every record
+                Record rec = f.rec;
+                rec.data = reader_buffer.data();
+                frame_data* fd = s.add_frame(rec);
+                FrameResult r = s.decode(fd, rec, mode);
+                if (pick(fd->num)) {
+                    FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
+                    if (pipe)
+                        pipe->write(v, r.slot);
+                    else
+                        w.frame(v);
+                }
+                if (!pipe)
+                    s.end_frame();
             }
-            if (!pipe)
-                s.end_frame();
+            if (pipe)
+                pipe->finish();
         }
-        if (pipe)
-            pipe->finish();
-    }
-    w.end();
-    std::fclose(mem);
-    std::string out(buf, size);
-    std::free(buf);
+        w.end();
+    });
     return out;
 }
 
@@ -132,30 +128,26 @@ TEST(WriterThread, WritesWhatTheDecodingThreadWouldInEveryFormat)
 // batches, so each frame's slot may be reused at once.
 std::string write_lines(const std::vector<Frame>& frames, bool (*pick)(uint32_t number))
 {
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    OutputOptions opts;
-    Writer w(mem, opts);
-    std::string err;
-    EXPECT_TRUE(w.prepare(err)) << err;
-    Session s(false, 1);
-    w.begin();
-    {
-        LinePipeline lines(w);
-        for (const Frame& f : frames) {
-            frame_data* fd = s.add_frame(f.rec);
-            FrameResult r = s.decode(fd, f.rec, DecodeMode{false, true});
-            if (pick(fd->num))
-                lines.write(FrameView{fd->num, r.rel_time, f.rec.len, f.rec.caplen, r.protocol, r.info, r.status, nullptr, {}});
-            s.end_frame();
+    std::string out = btd::test::written([&](std::FILE* mem) {
+        OutputOptions opts;
+        Writer w(mem, opts);
+        std::string err;
+        EXPECT_TRUE(w.prepare(err)) << err;
+        Session s(false, 1);
+        w.begin();
+        {
+            LinePipeline lines(w);
+            for (const Frame& f : frames) {
+                frame_data* fd = s.add_frame(f.rec);
+                FrameResult r = s.decode(fd, f.rec, DecodeMode{false, true});
+                if (pick(fd->num))
+                    lines.write(FrameView{fd->num, r.rel_time, f.rec.len, f.rec.caplen, r.protocol, r.info, r.status, nullptr, {}});
+                s.end_frame();
+            }
+            lines.finish();
         }
-        lines.finish();
-    }
-    w.end();
-    std::fclose(mem);
-    std::string out(buf, size);
-    std::free(buf);
+        w.end();
+    });
     return out;
 }
 

@@ -1,5 +1,6 @@
 // -T fields over frames of the test protocol: several occurrences, absent
 // fields, the special columns, escaping, and the header line.
+#include "tests/support/harness.h"
 #include "output/writers.h"
 #include "tests/filter/tlv_frames.h"
 
@@ -18,22 +19,18 @@ std::string fields_output(const std::vector<std::string>& names, bool header, co
     o.format = Format::Fields;
     o.fields = names;
     o.fields_header = header;
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    Writer w(mem, o);
-    std::string err;
-    EXPECT_TRUE(w.prepare(err)) << err;
-    w.begin();
-    tlv::decode_each(frames, [&](const FrameResult& r) {
-        std::string info = "info\t" + std::to_string(r.fd->num);
-        FrameView v{r.fd->num, r.rel_time, r.fd->pkt_len, r.fd->cap_len, "FLT", info, r.status, r.tree, r.sources};
-        w.frame(v);
+    std::string out = btd::test::written([&](std::FILE* mem) {
+        Writer w(mem, o);
+        std::string err;
+        EXPECT_TRUE(w.prepare(err)) << err;
+        w.begin();
+        tlv::decode_each(frames, [&](const FrameResult& r) {
+            std::string info = "info\t" + std::to_string(r.fd->num);
+            FrameView v{r.fd->num, r.rel_time, r.fd->pkt_len, r.fd->cap_len, "FLT", info, r.status, r.tree, r.sources};
+            w.frame(v);
+        });
+        w.end();
     });
-    w.end();
-    std::fclose(mem);
-    std::string out(buf, size);
-    std::free(buf);
     return out;
 }
 

@@ -1,4 +1,5 @@
 // The -z tables over frames of the test protocol.
+#include "tests/support/harness.h"
 #include "stats/stats.h"
 #include "tests/filter/tlv_frames.h"
 
@@ -25,13 +26,9 @@ std::string tables(const std::vector<std::string>& specs, std::string_view filte
     for (const auto& z : specs)
         EXPECT_TRUE(s.add(z, err)) << z << ": " << err;
     tlv::decode_each(kFrames, [&](const FrameResult& r) { s.frame(r.tree, r.fd->cap_len); });
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    s.write(mem, filter);
-    std::fclose(mem);
-    std::string out(buf, size);
-    std::free(buf);
+    std::string out = btd::test::written([&](std::FILE* mem) {
+        s.write(mem, filter);
+    });
     return out;
 }
 

@@ -20,18 +20,14 @@ namespace {
 
 std::string write_with(const OutputOptions& o, const FrameView& v)
 {
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    Writer w(mem, o);
-    std::string err;
-    EXPECT_TRUE(w.prepare(err)) << err;
-    w.begin();
-    w.frame(v);
-    w.end();
-    std::fclose(mem);
-    std::string s(buf, size);
-    std::free(buf);
+    std::string s = btd::test::written([&](std::FILE* mem) {
+        Writer w(mem, o);
+        std::string err;
+        EXPECT_TRUE(w.prepare(err)) << err;
+        w.begin();
+        w.frame(v);
+        w.end();
+    });
     return s;
 }
 

@@ -191,25 +191,21 @@ TEST(ItemMemo, CollisionsNeverMixRenderings)
 
 std::string write_frames(const btd::OutputOptions& o, const proto_node* tree, int frames)
 {
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    btd::Writer w(mem, o);
-    std::string err;
-    EXPECT_TRUE(w.prepare(err));
-    w.begin();
-    for (int i = 0; i < frames; ++i) {
-        btd::FrameView v;
-        v.number = 1;
-        v.protocol = "MEMO";
-        v.info = "x";
-        v.tree = tree;
-        w.frame(v);
-    }
-    w.end();
-    std::fclose(mem);
-    std::string out(buf, size);
-    std::free(buf);
+    std::string out = btd::test::written([&](std::FILE* mem) {
+        btd::Writer w(mem, o);
+        std::string err;
+        EXPECT_TRUE(w.prepare(err));
+        w.begin();
+        for (int i = 0; i < frames; ++i) {
+            btd::FrameView v;
+            v.number = 1;
+            v.protocol = "MEMO";
+            v.info = "x";
+            v.tree = tree;
+            w.frame(v);
+        }
+        w.end();
+    });
     return out;
 }
 

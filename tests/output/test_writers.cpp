@@ -1,5 +1,6 @@
 // The writers' own text: JSON string escapes, hex dumps, summary lines.
 
+#include "tests/support/harness.h"
 #include "output/writers.h"
 
 #include <gtest/gtest.h>
@@ -73,25 +74,21 @@ TEST(WriterText, JsonColumnEscapedAtEveryPosition)
             for (size_t at = 0; at <= len; ++at)
                 infos.push_back(plain.substr(0, at) + sp + plain.substr(at));
     }
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    btd::OutputOptions o;
-    o.format = btd::Format::Ndjson;
-    btd::Writer w(mem, o);
-    std::string err;
-    ASSERT_TRUE(w.prepare(err));
-    w.begin();
-    for (const std::string& info : infos) {
-        btd::FrameView v;
-        v.protocol = "P";
-        v.info = info;
-        w.frame(v);
-    }
-    w.end();
-    std::fclose(mem);
-    std::string out(buf, size);
-    std::free(buf);
+    std::string out = btd::test::written([&](std::FILE* mem) {
+        btd::OutputOptions o;
+        o.format = btd::Format::Ndjson;
+        btd::Writer w(mem, o);
+        std::string err;
+        ASSERT_TRUE(w.prepare(err));
+        w.begin();
+        for (const std::string& info : infos) {
+            btd::FrameView v;
+            v.protocol = "P";
+            v.info = info;
+            w.frame(v);
+        }
+        w.end();
+    });
     size_t at = 0;
     for (const std::string& info : infos) {
         std::string safe, quoted;
@@ -141,26 +138,23 @@ TEST(WriterText, SummaryLineColumns)
         {3, 123456789.000001, "RFCOMM", 7, "     3 123456789.000001 RFCOMM        7 -> x\n"},
     };
     for (const auto& c : cases) {
-        char* buf = nullptr;
-        size_t size = 0;
-        std::FILE* mem = open_memstream(&buf, &size);
-        btd::OutputOptions o;
-        btd::Writer w(mem, o);
-        std::string err;
-        ASSERT_TRUE(w.prepare(err));
-        w.begin();
-        btd::FrameView v;
-        v.number = c.number;
-        v.time = c.time;
-        v.length = c.captured;
-        v.captured = c.captured;
-        v.protocol = c.protocol;
-        v.info = "-> x";
-        w.frame(v);
-        w.end();
-        std::fclose(mem);
-        EXPECT_EQ(std::string(buf, size), c.expect);
-        std::free(buf);
+        std::string out = btd::test::written([&](std::FILE* mem) {
+            btd::OutputOptions o;
+            btd::Writer w(mem, o);
+            std::string err;
+            ASSERT_TRUE(w.prepare(err));
+            w.begin();
+            btd::FrameView v;
+            v.number = c.number;
+            v.time = c.time;
+            v.length = c.captured;
+            v.captured = c.captured;
+            v.protocol = c.protocol;
+            v.info = "-> x";
+            w.frame(v);
+            w.end();
+        });
+        EXPECT_EQ(out, c.expect);
     }
 }
 
@@ -225,26 +219,22 @@ struct HandTree {
 
 std::string write_one(const btd::OutputOptions& o, const proto_node* tree)
 {
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    btd::Writer w(mem, o);
-    std::string err;
-    EXPECT_TRUE(w.prepare(err));
-    w.begin();
-    btd::FrameView v;
-    v.number = 3;
-    v.time = 0.25;
-    v.length = 40;
-    v.captured = 40;
-    v.protocol = "TEST";
-    v.info = "-> \"x\"";
-    v.tree = tree;
-    w.frame(v);
-    w.end();
-    std::fclose(mem);
-    std::string out(buf, size);
-    std::free(buf);
+    std::string out = btd::test::written([&](std::FILE* mem) {
+        btd::Writer w(mem, o);
+        std::string err;
+        EXPECT_TRUE(w.prepare(err));
+        w.begin();
+        btd::FrameView v;
+        v.number = 3;
+        v.time = 0.25;
+        v.length = 40;
+        v.captured = 40;
+        v.protocol = "TEST";
+        v.info = "-> \"x\"";
+        v.tree = tree;
+        w.frame(v);
+        w.end();
+    });
     return out;
 }
 

@@ -22,6 +22,18 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 
 namespace btd::test {
 
+std::string written(const std::function<void(std::FILE*)>& write)
+{
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* mem = open_memstream(&buf, &size);
+    write(mem);
+    std::fclose(mem);
+    std::string out(buf, size);
+    std::free(buf);
+    return out;
+}
+
 namespace {
 
 void ensure_registered()
@@ -66,21 +78,16 @@ void flatten(const proto_node* n, int depth, std::vector<Item>& out)
 
 std::string render_with(const FrameView& v, Format f, bool detail)
 {
-    char* buf = nullptr;
-    size_t size = 0;
-    std::FILE* mem = open_memstream(&buf, &size);
-    OutputOptions o;
-    o.format = f;
-    o.detail = detail;
-    Writer w(mem, o);
-    std::string err;
-    w.prepare(err);
-    w.frame(v);
-    w.end();
-    std::fclose(mem);
-    std::string s(buf, size);
-    std::free(buf);
-    return s;
+    return written([&](std::FILE* mem) {
+        OutputOptions o;
+        o.format = f;
+        o.detail = detail;
+        Writer w(mem, o);
+        std::string err;
+        w.prepare(err);
+        w.frame(v);
+        w.end();
+    });
 }
 
 Decoded convert(const FrameResult& r, const FrameView& v)

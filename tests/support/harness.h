@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +113,9 @@ std::string make_capture(const std::string& description);
 
 // A fresh temporary directory, removed at process exit.
 std::string temp_dir();
+
+// What `write` writes to the stream it is given.
+std::string written(const std::function<void(std::FILE*)>& write);
 
 // ---- the registry, with the plug-in registered ----
 
