@@ -26,8 +26,13 @@ public:
 
     // Whether a second thread is worth having here (more than one processor).
     static bool worthwhile();
-    // Frame slots a session should have for the pipeline.
-    static constexpr int kSlots = 64;
+    // Frame slots a session should have for the pipeline.  The writer reads
+    // each frame's tree soon after it is made; when the decoding thread
+    // reuses the slot, a line the writer still holds costs the decoder a
+    // cross-core hand-back on every store.  With 256 slots (a few KB each)
+    // the ring is larger than a core's private cache, so by then the
+    // writer's copies are gone: 64 slots made -V about 1.5 x slower.
+    static constexpr int kSlots = 256;
 
     // Before add_frame/decode: waits until the slot the session uses next is
     // no longer being written, and releases it.
@@ -49,9 +54,10 @@ private:
     Session& session_;
     std::vector<Entry> ring_;           // frames handed over, by sequence number
     std::vector<uint64_t> slot_seq_;    // per slot: 1 + sequence number of its pending write, 0 if none
-    std::atomic<uint64_t> handed_{0};   // frames handed over
-    std::atomic<uint64_t> written_{0};  // frames written
-    std::atomic<bool> stop_{false};
+    // Each counter on a cache line of its own: one side stores to it on
+    // every frame, the other reads it.
+    alignas(64) std::atomic<uint64_t> handed_{0}; // frames handed over
+    alignas(64) std::atomic<uint64_t> written_{0}; // frames written
     std::thread thread_;
 };
 

@@ -92,7 +92,7 @@ std::string write_all(const std::vector<Frame>& frames, const OutputOptions& opt
 TEST(WriterThread, WritesWhatTheDecodingThreadWouldInEveryFormat)
 {
     test::Capture warm; // registers the host and the decoders
-    std::vector<Frame> frames = frames_of_example(12);
+    std::vector<Frame> frames = frames_of_example(48);
     ASSERT_GT(frames.size(), size_t(OutputPipeline::kSlots) * 8);
 
     struct Case {
@@ -154,7 +154,7 @@ std::string write_lines(const std::vector<Frame>& frames, bool (*pick)(uint32_t 
 TEST(WriterThread, SummaryLinesFromCopiedColumns)
 {
     test::Capture warm;
-    std::vector<Frame> frames = frames_of_example(12); // not a whole number of batches
+    std::vector<Frame> frames = frames_of_example(48); // not a whole number of batches
     ASSERT_NE(frames.size() % LinePipeline::kBatchFrames, 0u);
     OutputOptions summary;
     bool (*every)(uint32_t) = [](uint32_t) { return true; };
