@@ -280,6 +280,40 @@ static int dissect_ctrl_msc(proto_tree *t, tvbuff_t *tvb, int off, int length)
 }
 
 /* The first command of a DLCI 0 information field; gives back its type. */
+/* Appends `s` to the text of `at` characters in buf[size], cut to size - 1. */
+static size_t info_append(char *buf, size_t size, size_t at, const char *s)
+{
+    while (*s && at + 1 < size)
+        buf[at++] = *s++;
+    buf[at] = '\0';
+    return at;
+}
+
+/*
+ * The frame's info text "<type>, DLCI = <dlci>" and ", <command>" when a
+ * multiplexer command was decoded, cut to the buffer as printf would cut it.
+ * Every frame has one: written without a format.
+ */
+static void info_text(char *buf, size_t size, const char *type_name, int dlci, const char *command)
+{
+    char digits[12];
+    char *d = digits + sizeof digits;
+    unsigned v = dlci < 0 ? 0u - unsigned(dlci) : unsigned(dlci);
+    *--d = '\0';
+    do
+        *--d = char('0' + v % 10);
+    while (v /= 10);
+    if (dlci < 0)
+        *--d = '-';
+    size_t at = info_append(buf, size, 0, type_name);
+    at = info_append(buf, size, at, ", DLCI = ");
+    at = info_append(buf, size, at, d);
+    if (command) {
+        at = info_append(buf, size, at, ", ");
+        info_append(buf, size, at, command);
+    }
+}
+
 static int dissect_mcc(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, int offset)
 {
     proto_item *ci = proto_tree_add_text(tree, tvb, offset, 1, "Multiplexer Control Command");
@@ -498,11 +532,8 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
     /* at most 127 characters */
     char proto_info_buf[128];
     const char *type_name = val_to_str(frame_type, vs_frame_type_short, "Unknown");
-    if (mcc_type != 0)
-        g_snprintf(proto_info_buf, sizeof proto_info_buf, "%s, DLCI = %d, %s", type_name, dlci,
-                 val_to_str(mcc_type, vs_ctl, "Unknown"));
-    else
-        g_snprintf(proto_info_buf, sizeof proto_info_buf, "%s, DLCI = %d", type_name, dlci);
+    info_text(proto_info_buf, sizeof proto_info_buf, type_name, dlci,
+              mcc_type != 0 ? val_to_str(mcc_type, vs_ctl, "Unknown") : NULL);
     if (check_col(pinfo->cinfo, COL_INFO))
         col_append_str(pinfo->cinfo, COL_INFO, proto_info_buf);
     proto_item_append_text(ti, ": %s", proto_info_buf);

@@ -15,12 +15,14 @@
 
 #include "engine/arena.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <link.h>
 #include <sys/types.h>
 
 namespace btd {
@@ -624,14 +626,44 @@ void run_conversion(Sink& out, const Step& step, Args& args)
 // ---- the cache --------------------------------------------------------------
 
 // A format's steps as kept: its address, a copy of its text (the check on a
-// hit) and the steps, which read their literal runs from the copy.
+// hit) and the steps, which read their literal runs from the copy.  A text
+// in read-only memory is not checked while no object has been unloaded
+// since it was kept (`unloads`: the count then; kWritable when it is not).
 struct Entry {
     const char* key;
     const char* text;
     const Step* steps;
     uint32_t text_len;
     uint32_t count;
+    uint32_t unloads;
 };
+
+constexpr uint32_t kWritable = UINT32_MAX;
+std::atomic<uint32_t> g_unloads{0};
+
+// Whether the `n` bytes at `p` lie in a read-only loadable segment.
+bool read_only(const char* p, size_t n)
+{
+    struct Query {
+        uintptr_t from, to;
+        bool found;
+    } q{reinterpret_cast<uintptr_t>(p), reinterpret_cast<uintptr_t>(p) + n, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* q = static_cast<Query*>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                uintptr_t lo = info->dlpi_addr + ph.p_vaddr, hi = lo + ph.p_memsz;
+                if (ph.p_type == PT_LOAD && q->from >= lo && q->from < hi) {
+                    q->found = !(ph.p_flags & PF_W) && q->to <= hi;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &q);
+    return q.found;
+}
 
 class FormatCache {
 public:
@@ -651,7 +683,8 @@ public:
             if (!e)
                 break;
             if (e->key == fmt) {
-                if (std::strncmp(fmt, e->text, e->text_len + 1) == 0)
+                if (e->unloads == g_unloads.load(std::memory_order_relaxed) ||
+                    std::strncmp(fmt, e->text, e->text_len + 1) == 0)
                     return e;
                 break; // the same address holds another text now
             }
@@ -682,7 +715,8 @@ private:
         std::memcpy(steps, prog.steps, prog.count * sizeof(Step));
         char* text = reinterpret_cast<char*>(steps + prog.count);
         std::memcpy(text, fmt, prog.text_len + 1);
-        Entry* e = new (at) Entry{fmt, text, steps, uint32_t(prog.text_len), uint32_t(prog.count)};
+        uint32_t unloads = read_only(fmt, prog.text_len + 1) ? g_unloads.load(std::memory_order_relaxed) : kWritable;
+        Entry* e = new (at) Entry{fmt, text, steps, uint32_t(prog.text_len), uint32_t(prog.count), unloads};
         if (!slots_[slot])
             ++entries_;
         slots_[slot] = e; // a stale entry for the same address is replaced
@@ -757,6 +791,13 @@ int total_length(const Sink& out, const char* buf)
 }
 
 } // namespace
+
+void formats_unloaded()
+{
+    // Never reaches kWritable: a count that wraps starts again at 0.
+    uint32_t n = g_unloads.load(std::memory_order_relaxed) + 1;
+    g_unloads.store(n == kWritable ? 0 : n, std::memory_order_relaxed);
+}
 
 int vformat(char* buf, size_t cap, const char* fmt, va_list ap)
 {

@@ -25,4 +25,10 @@ class Arena;
 // formatted (vsnprintf fails) is empty.
 char* vformat_arena(Arena& a, const char* fmt, va_list ap, size_t& len);
 
+// Formats are kept by the address of their text.  A text in a read-only
+// segment of a loaded object cannot change while the object stays loaded,
+// so its kept parse is used without comparing the text again; call this
+// after unloading an object (every thread then compares again).
+void formats_unloaded();
+
 } // namespace btd

@@ -1,6 +1,7 @@
 // Start-up: the host's own protocols first, then the plug-ins, whose
 // registrations all run before any of their hand-offs.
 #include "engine/context.h"
+#include "engine/format.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +82,7 @@ std::vector<PluginInfo> load_plugins(const std::string& dir)
             std::fprintf(stderr, "btdissect: warning: skipping plug-in %s: it lacks %s\n", name.c_str(),
                          !init ? "plugin_init" : !handoff ? "plugin_reg_handoff" : "version");
             dlclose(h);
+            formats_unloaded();
             continue;
         }
         entries.push_back({init, handoff});

@@ -133,23 +133,28 @@ TEST(HostFormat, RareConversionsGoThroughPrintf)
 
 // Formats kept by address must follow their text: a buffer that holds one
 // format and then another (same length, same conversions in other places, or
-// one only vsnprintf writes) gives each its own output.
+// one only vsnprintf writes) gives each its own output, wherever the buffer
+// lives (only read-only texts are kept without a check).
+char g_format_buffer[64];
+
 TEST(HostFormat, AFormatChangedInPlaceIsCutAgain)
 {
-    char fmt[64];
+    char on_stack[64];
+    std::vector<char> on_heap(64);
     const char* const texts[] = {"%d-%s", "%x-%s", "%s-%d", "%5d|%s", "%d-%s!", "%d", "%1$d", "100%", "%d-%s"};
-    for (int round = 0; round < 2; ++round)
-        for (const char* t : texts) {
-            std::strcpy(fmt, t);
-            if (std::strstr(t, "%s") == nullptr) {
-                same(fmt, 42);
-                continue;
+    for (char* fmt : {on_stack, g_format_buffer, on_heap.data()})
+        for (int round = 0; round < 2; ++round)
+            for (const char* t : texts) {
+                std::strcpy(fmt, t);
+                if (std::strstr(t, "%s") == nullptr) {
+                    same(fmt, 42);
+                    continue;
+                }
+                if (std::strncmp(t, "%s", 2) == 0)
+                    same(fmt, "left", 42);
+                else
+                    same(fmt, 42, "right");
             }
-            if (std::strncmp(t, "%s", 2) == 0)
-                same(fmt, "left", 42);
-            else
-                same(fmt, 42, "right");
-        }
 }
 
 // More formats than the cache holds (it is dropped and refilled), each in
