@@ -538,7 +538,7 @@ static void dissect_signalling(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tr
 
         guint8 code = tvb_get_guint8(tvb, offset);
         dissect_command_data(tvb, pinfo, cmd_tree, offset, code, cmd_length);
-        if (code >= 0x01 && code <= 0x0B)
+        if (ti && code >= 0x01 && code <= 0x0B)
             proto_item_append_text(ti, "%s", val_to_str(code, command_code_vals, NULL));
 
         summary_add(&proto_info_buf, cmd_no, val_to_str(code, command_code_vals, "Unknown"));

@@ -493,8 +493,10 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
     guint8 control = tvb_get_guint8(tvb, 1);
     int pf_flag = (control >> 4) & 0x01;
     int frame_type = control & 0xEF;
-    proto_item *ci = proto_tree_add_text(rfcomm_tree, tvb, 1, 1, "Control: Frame type: %s (0x%x), P/F flag: %d",
-                                         val_to_str(frame_type, vs_frame_type, "Unknown"), frame_type, pf_flag);
+    proto_item *ci = NULL;
+    if (rfcomm_tree) /* the type's name is looked up only for the tree */
+        ci = proto_tree_add_text(rfcomm_tree, tvb, 1, 1, "Control: Frame type: %s (0x%x), P/F flag: %d",
+                                 val_to_str(frame_type, vs_frame_type, "Unknown"), frame_type, pf_flag);
     proto_tree *control_tree = proto_item_add_subtree(ci, ett_control);
     proto_tree_add_item(control_tree, hf_pf, tvb, 1, 1, FALSE);
     proto_tree_add_item(control_tree, hf_frame_type, tvb, 1, 1, FALSE);

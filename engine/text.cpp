@@ -102,13 +102,25 @@ struct Found {
     bool high = false;
 };
 
+struct Memo {
+    const value_string* vs = nullptr;
+    guint32 val = 0;
+    Found found;
+};
+
+// A value not in the memo: searched for and kept in `m`.  Out of line, so
+// that a hit saves no registers.
+[[gnu::noinline]] Found find_and_keep(Memo& m, guint32 val, const value_string* vs)
+{
+    const value_string* row = search_row(val, vs);
+    m.vs = vs;
+    m.val = val;
+    m.found = row ? Found{row->strptr, has_high_bytes(row->strptr)} : Found{};
+    return m.found;
+}
+
 Found find_row(guint32 val, const value_string* vs)
 {
-    struct Memo {
-        const value_string* vs = nullptr;
-        guint32 val = 0;
-        Found found;
-    };
     static BTD_THREAD_TABLE Memo memo[1024];
     if (!vs)
         return {};
@@ -116,11 +128,7 @@ Found find_row(guint32 val, const value_string* vs)
     Memo& m = memo[h & 1023];
     if (m.vs == vs && m.val == val)
         return m.found;
-    const value_string* row = search_row(val, vs);
-    m.vs = vs;
-    m.val = val;
-    m.found = row ? Found{row->strptr, has_high_bytes(row->strptr)} : Found{};
-    return m.found;
+    return find_and_keep(m, val, vs);
 }
 
 } // namespace
