@@ -174,11 +174,13 @@ static dlci_state state[MAX_DLCI];
 
 /* ---- memory ---- */
 
+/* Not cleared: a stream buffer's bytes are read only once written (and a
+   buffer of 64 KiB for every stream would otherwise all be made resident). */
 static void *my_malloc(int size)
 {
-    void *p = calloc(1, (size_t)size);
+    void *p = malloc((size_t)size);
     if (p == NULL) {
-        perror("calloc()");
+        perror("malloc()");
         exit(1);
     }
     return p;
