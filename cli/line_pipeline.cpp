@@ -9,10 +9,10 @@ namespace btd {
 
 LinePipeline::LinePipeline(Writer& writer) : writer_(writer), ring_(kBatches)
 {
-    for (Batch& b : ring_) {
+    // Each batch grows to what its frames need on its first round: a short
+    // reading touches only the batches it fills.
+    for (Batch& b : ring_)
         b.lines.reserve(kBatchFrames);
-        b.text.resize(kBatchFrames * 128);
-    }
     thread_ = std::thread([this] { run(); });
 }
 
