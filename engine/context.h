@@ -80,6 +80,10 @@ extern int g_field_total;
 // bytes reads this small table rather than the field's own record.
 extern const uint8_t* g_field_types;
 
+// The six bytes at `ad` as ether_to_str writes them ("xx:xx:xx:xx:xx:xx",
+// 17 characters, no terminating zero); returns the end.
+char* put_ether(char* out, const guint8* ad);
+
 inline const header_field_info* field_at(int id)
 {
     return unsigned(id) < unsigned(g_field_total) ? g_field_table[id] : nullptr;

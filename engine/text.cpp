@@ -167,15 +167,25 @@ const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
     return out;
 }
 
-const gchar* ether_to_str(const guint8* ad)
+namespace btd {
+
+char* put_ether(char* out, const guint8* ad)
 {
     static const char digits[] = "0123456789abcdef";
-    char* out = next_ring();
     for (int i = 0; i < 6; ++i) {
         out[3 * i] = digits[ad[i] >> 4];
         out[3 * i + 1] = digits[ad[i] & 15];
-        out[3 * i + 2] = i < 5 ? ':' : '\0';
+        out[3 * i + 2] = ':';
     }
+    return out + 17;
+}
+
+} // namespace btd
+
+const gchar* ether_to_str(const guint8* ad)
+{
+    char* out = next_ring();
+    *btd::put_ether(out, ad) = '\0';
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/context.h"
 #include "engine/linktypes.h"
 
+#include <cstring>
+
 const value_string etype_vals[] = {
     {0x0800, "IPv4"},
     {0x0806, "ARP"},
@@ -60,8 +62,20 @@ void dissect_eth_common(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, boo
             col_add_str(pinfo->cinfo, COL_INFO, val_to_str(type, etype_vals, "Ethernet type 0x%04x"));
     }
     proto_item* ti = proto_tree_add_item(tree, proto_eth, tvb, 0, 14, FALSE);
-    if (ti)
-        proto_item_append_text(ti, ", Src: %s, Dst: %s", ether_to_str(src), ether_to_str(dst));
+    // A tree kept to some fields may leave the item out (a phantom): no text then.
+    if (ti && !ti->phantom) {
+        // ", Src: %s, Dst: %s" of the two addresses, on an item just made.
+        static const char src_label[] = ", Src: ", dst_label[] = ", Dst: ";
+        char* text = static_cast<char*>(g_ctx->arena.alloc(2 * 7 + 2 * 17 + 1, 1));
+        char* p = text;
+        std::memcpy(p, src_label, 7);
+        p = put_ether(p + 7, src);
+        std::memcpy(p, dst_label, 7);
+        p = put_ether(p + 7, dst);
+        *p = '\0';
+        ti->appended = text;
+        ti->appended_len = guint32(p - text);
+    }
     proto_tree* et = proto_item_add_subtree(ti, ett_eth);
     proto_tree_add_item(et, hf_eth_dst, tvb, 0, 6, FALSE);
     proto_tree_add_item(et, hf_eth_src, tvb, 6, 6, FALSE);
