@@ -281,7 +281,6 @@ static int dissect_ctrl_msc(proto_tree *t, tvbuff_t *tvb, int off, int length)
     return length;
 }
 
-/* The first command of a DLCI 0 information field; gives back its type. */
 /* Appends `s` to the text of `at` characters in buf[size], cut to size - 1. */
 static size_t info_append(char *buf, size_t size, size_t at, const char *s)
 {
@@ -316,6 +315,7 @@ static void info_text(char *buf, size_t size, const char *type_name, int dlci, c
     }
 }
 
+/* The first command of a DLCI 0 information field; gives back its type. */
 static int dissect_mcc(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, int offset)
 {
     proto_item *ci = proto_tree_add_text(tree, tvb, offset, 1, "Multiplexer Control Command");

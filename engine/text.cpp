@@ -173,11 +173,12 @@ char* put_ether(char* out, const guint8* ad)
 {
     static const char digits[] = "0123456789abcdef";
     for (int i = 0; i < 6; ++i) {
-        out[3 * i] = digits[ad[i] >> 4];
-        out[3 * i + 1] = digits[ad[i] & 15];
-        out[3 * i + 2] = ':';
+        if (i)
+            *out++ = ':';
+        *out++ = digits[ad[i] >> 4];
+        *out++ = digits[ad[i] & 15];
     }
-    return out + 17;
+    return out;
 }
 
 } // namespace btd

@@ -66,12 +66,13 @@ void dissect_eth_common(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, boo
     if (ti && !ti->phantom) {
         // ", Src: %s, Dst: %s" of the two addresses, on an item just made.
         static const char src_label[] = ", Src: ", dst_label[] = ", Dst: ";
-        char* text = static_cast<char*>(g_ctx->arena.alloc(2 * 7 + 2 * 17 + 1, 1));
+        constexpr size_t kLabel = sizeof src_label - 1, kAddress = 17;
+        char* text = static_cast<char*>(g_ctx->arena.alloc(2 * (kLabel + kAddress) + 1, 1));
         char* p = text;
-        std::memcpy(p, src_label, 7);
-        p = put_ether(p + 7, src);
-        std::memcpy(p, dst_label, 7);
-        p = put_ether(p + 7, dst);
+        std::memcpy(p, src_label, kLabel);
+        p = put_ether(p + kLabel, src);
+        std::memcpy(p, dst_label, kLabel);
+        p = put_ether(p + kLabel, dst);
         *p = '\0';
         ti->appended = text;
         ti->appended_len = guint32(p - text);
