@@ -47,15 +47,6 @@ std::string printf_text(const char* fmt, ...)
     return buf;
 }
 
-std::vector<bool> fields_set(std::initializer_list<const char*> names)
-{
-    std::vector<bool> f(size_t(field_count()), false);
-    for (const char* name : names)
-        for (int id : fields_named(name))
-            f[size_t(id)] = true;
-    return f;
-}
-
 struct Case {
     uint32_t caplen, len;
     int64_t ts_usec; // the first frame is at 0
@@ -104,8 +95,8 @@ TEST(FrameItem, AKeptTreeHasOnlyTheItemsItKeeps)
 {
     test::Capture warm;
     std::vector<uint8_t> bytes(20, 0x22);
-    const std::vector<bool> only_time = fields_set({"frame.time_relative"});
-    const std::vector<bool> only_frame = fields_set({"frame"});
+    const std::vector<bool> only_time = test::fields_set({"frame.time_relative"});
+    const std::vector<bool> only_frame = test::fields_set({"frame"});
     Session s;
     Record rec{bytes.data(), 20, 20, 0, 1, 0};
     {

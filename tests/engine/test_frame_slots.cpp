@@ -63,23 +63,14 @@ void collect(const proto_node* n, const std::vector<bool>& wanted, std::vector<s
     }
 }
 
-std::vector<bool> fields_set(std::initializer_list<const char*> names)
-{
-    std::vector<bool> f(size_t(field_count()), false);
-    for (const char* name : names)
-        for (int id : fields_named(name))
-            f[size_t(id)] = true;
-    return f;
-}
-
 TEST(KeptTree, HoldsTheSameValuesOfItsFieldsAsTheWholeTree)
 {
     test::Capture warm; // registers the host and the decoders
     std::vector<Frame> frames = read_example();
     ASSERT_GT(frames.size(), 50u);
-    std::vector<bool> wanted = fields_set({"btl2cap.cid", "btl2cap.psm", "btrfcomm", "btrfcomm.dlci", "btrfcomm.credits",
-                                           "ppp.protocol", "eth.src", "bthci_evt.code", "btsdp", "btbnep",
-                                           "btacl.chandle", "frame.number"});
+    std::vector<bool> wanted =
+        test::fields_set({"btl2cap.cid", "btl2cap.psm", "btrfcomm", "btrfcomm.dlci", "btrfcomm.credits", "ppp.protocol",
+                          "eth.src", "bthci_evt.code", "btsdp", "btbnep", "btacl.chandle", "frame.number"});
 
     struct Seen {
         std::vector<std::string> items;
@@ -154,7 +145,7 @@ TEST(KeptTree, LeftOutItemsAbsorbTheirCallsAndPassTheirChildrenOn)
     ensure_test_protocol();
     const uint8_t bytes[] = {1, 2, 3, 4};
     Record rec{bytes, 4, 4, 0, 1, 0};
-    std::vector<bool> wanted = fields_set({"slottest.kept"});
+    std::vector<bool> wanted = test::fields_set({"slottest.kept"});
     g_body = [](tvbuff_t* tvb, packet_info*, proto_tree* tree) {
         proto_item* proto = proto_tree_add_item(tree, proto_slottest, tvb, 0, -1, FALSE); // left out
         proto_item_append_text(proto, " never formatted %s", "here");

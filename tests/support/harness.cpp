@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstring>
 #include <fstream>
 #include <malloc.h>
 #include <sstream>
@@ -398,6 +397,15 @@ const btd::ProtocolInfo* protocol_named(const char* filter_name)
         if (std::strcmp(p.filter_name, filter_name) == 0)
             return &p;
     return nullptr;
+}
+
+std::vector<bool> fields_set(std::initializer_list<const char*> names)
+{
+    std::vector<bool> f(size_t(btd::field_count()), false);
+    for (const char* name : names)
+        for (int id : btd::fields_named(name))
+            f[size_t(id)] = true;
+    return f;
 }
 
 std::vector<const header_field_info*> fields_of(const char* filter_name)

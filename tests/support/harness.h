@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,9 @@ std::vector<const header_field_info*> fields_of(const char* filter_name);
 // The same, one line per field:
 // label|filter name|type|display|mask|description|value table rows.
 std::vector<std::string> field_rows(const char* filter_name);
+// Per field index, whether its filter name is one of `names`: the set a
+// tree kept to some fields is given.
+std::vector<bool> fields_set(std::initializer_list<const char*> names);
 
 // Bytes the process holds on the heap (the sanitizer's count under ASan).
 size_t heap_in_use();
