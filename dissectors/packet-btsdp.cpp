@@ -461,10 +461,11 @@ static int dissect_sdp_service_attribute(proto_tree *t, tvbuff_t *tvb, int off)
     proto_item *ti_av = proto_tree_add_text(st, tvb, off + 3, -1, "Attribute Value");
     proto_tree *st_av = proto_item_add_subtree(ti_av, ett_btsdp_attribute);
 
+    /* The value's summary goes only into the attribute's item text. */
     char summary[SDP_SUMMARY_LEN];
     string_buf sb;
     string_buf_init(&sb, summary, sizeof summary);
-    int size = dissect_sdp_type(st_av, tvb, off + 3, &sb);
+    int size = dissect_sdp_type(st_av, tvb, off + 3, ti_sa ? &sb : NULL);
 
     proto_item_append_text(ti_sa, ", value = %s", summary);
     proto_item_set_len(ti_sa, size + 3);
