@@ -284,8 +284,11 @@ static int dissect_ctrl_msc(proto_tree *t, tvbuff_t *tvb, int off, int length)
 /* Appends `s` to the text of `at` characters in buf[size], cut to size - 1. */
 static size_t info_append(char *buf, size_t size, size_t at, const char *s)
 {
-    while (*s && at + 1 < size)
-        buf[at++] = *s++;
+    size_t n = strlen(s), room = at + 1 < size ? size - 1 - at : 0;
+    if (n > room)
+        n = room;
+    memcpy(buf + at, s, n);
+    at += n;
     buf[at] = '\0';
     return at;
 }
@@ -389,6 +392,30 @@ static void add_ppp_frame(frame_data *fd, rfcomm_packet_state *rps, const guint8
 }
 
 /*
+ * Where the run of plain bytes (neither flag nor escape) that starts at `i`
+ * ends: eight bytes are looked at a time, a byte equal to 0x7D or 0x7E
+ * showing as its top bit in the zero-byte test of the word xor'ed with it.
+ * The lowest such bit is always a true match.
+ */
+static int ppp_plain_run_end(const guint8 *p, int i, int len)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const guint64 ones = 0x0101010101010101ULL, tops = 0x8080808080808080ULL;
+    for (; len - i >= 8; i += 8) {
+        guint64 w;
+        memcpy(&w, p + i, 8);
+        guint64 e = w ^ (ones * PPP_ESCAPE), f = w ^ (ones * PPP_FLAG);
+        guint64 hit = (((e - ones) & ~e) | ((f - ones) & ~f)) & tops;
+        if (hit)
+            return i + __builtin_ctzll(hit) / 8;
+    }
+#endif
+    while (i < len && (guint8)(p[i] - PPP_ESCAPE) > 1)
+        ++i;
+    return i;
+}
+
+/*
  * Takes `len` bytes of the stream: unescapes them and cuts a frame at every
  * flag that closes one.  A frame that outgrows the stream buffer is dropped
  * and the stream starts again at the next flag.
@@ -408,6 +435,23 @@ static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_str
     int is_escaped = ds->is_escaped, is_discarding = ds->is_discarding;
 
     for (int i = 0; i < len; i++) {
+        /* Between flags and escapes the bytes are taken as they are: a run
+           of them is found first and copied at once. */
+        if (!is_escaped && !is_discarding) {
+            int run = ppp_plain_run_end(p, i, len);
+            if (run > i) {
+                if (run - i > capacity - current) {
+                    is_discarding = 1;
+                    current = 0;
+                } else {
+                    memcpy(buf + current, p + i, (size_t)(run - i));
+                    current += run - i;
+                }
+                i = run;
+                if (i == len)
+                    break;
+            }
+        }
         guint8 b = p[i];
 
         if (b == PPP_FLAG) {

@@ -639,6 +639,41 @@ TEST(BtrfcommPpp, StreamCutting)
     }
 }
 
+// Long runs of plain bytes are searched a word at a time: a flag or an escape
+// is found at every place of a run, across word boundaries and in its tail.
+TEST(BtrfcommPpp, FlagOrEscapeAtEveryPlaceOfALongRun)
+{
+    const size_t run = 21;
+    auto plain = [](size_t n) {
+        std::string s;
+        while (n-- > 0)
+            s += "41";
+        return s;
+    };
+    for (size_t at = 0; at < run; ++at) {
+        for (guint8 special : {guint8(0x7E), guint8(0x7D)}) {
+            SCOPED_TRACE(testing::Message() << "byte " << at << " is " << int(special));
+            Bytes info(run + 2, 0x41);
+            info.front() = info.back() = 0x7E;
+            info[1 + at] = special;
+            std::vector<std::string> want;
+            if (special == 0x7E) {
+                for (size_t n : {at, run - at - 1})
+                    if (n)
+                        want.push_back(plain(n));
+            } else {
+                // the byte after the escape is taken with bit 5 flipped: 0x41 gives 0x61;
+                // an escape just before the closing flag is dropped
+                std::string frame = plain(at) + (at + 1 < run ? "61" + plain(run - at - 2) : "");
+                if (!frame.empty())
+                    want.push_back(frame);
+            }
+            Capture c;
+            EXPECT_EQ(ppp_frames(c.call("btrfcomm", rfcomm(2, 1, UIH, info))), want);
+        }
+    }
+}
+
 TEST(BtrfcommPpp, LaterPassesShowTheSameFrames)
 {
     Capture c;
