@@ -392,30 +392,6 @@ static void add_ppp_frame(frame_data *fd, rfcomm_packet_state *rps, const guint8
 }
 
 /*
- * Where the run of plain bytes (neither flag nor escape) that starts at `i`
- * ends: eight bytes are looked at a time, a byte equal to 0x7D or 0x7E
- * showing as its top bit in the zero-byte test of the word xor'ed with it.
- * The lowest such bit is always a true match.
- */
-static int ppp_plain_run_end(const guint8 *p, int i, int len)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    const guint64 ones = 0x0101010101010101ULL, tops = 0x8080808080808080ULL;
-    for (; len - i >= 8; i += 8) {
-        guint64 w;
-        memcpy(&w, p + i, 8);
-        guint64 e = w ^ (ones * PPP_ESCAPE), f = w ^ (ones * PPP_FLAG);
-        guint64 hit = (((e - ones) & ~e) | ((f - ones) & ~f)) & tops;
-        if (hit)
-            return i + __builtin_ctzll(hit) / 8;
-    }
-#endif
-    while (i < len && (guint8)(p[i] - PPP_ESCAPE) > 1)
-        ++i;
-    return i;
-}
-
-/*
  * Takes `len` bytes of the stream: unescapes them and cuts a frame at every
  * flag that closes one.  A frame that outgrows the stream buffer is dropped
  * and the stream starts again at the next flag.
@@ -438,7 +414,9 @@ static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_str
         /* Between flags and escapes the bytes are taken as they are: a run
            of them is found first and copied at once. */
         if (!is_escaped && !is_discarding) {
-            int run = ppp_plain_run_end(p, i, len);
+            int run = i;
+            while (run < len && (guint8)(p[run] - PPP_ESCAPE) > 1) /* neither 0x7D nor 0x7E */
+                run++;
             if (run > i) {
                 if (run - i > capacity - current) {
                     is_discarding = 1;

@@ -639,8 +639,8 @@ TEST(BtrfcommPpp, StreamCutting)
     }
 }
 
-// Long runs of plain bytes are searched a word at a time: a flag or an escape
-// is found at every place of a run, across word boundaries and in its tail.
+// A run of plain bytes is copied at once: a flag or an escape is found at
+// every place of a run, first and last included.
 TEST(BtrfcommPpp, FlagOrEscapeAtEveryPlaceOfALongRun)
 {
     const size_t run = 21;
