@@ -453,6 +453,39 @@ TEST(HostLifecycle, HostOwnedPerFrameDataLastsTheReading)
         EXPECT_EQ(c.again(n).find("hosttest.u32")->number, n * 10);
 }
 
+namespace table_test {
+std::vector<int> called;
+template <int N> void mark(tvbuff_t*, packet_info*, proto_tree*)
+{
+    called.push_back(N);
+}
+} // namespace table_test
+
+// A table's keys, added in any order, are each found; keys between, below and
+// above them are not; adding a key again replaces its decoder.
+TEST(HostDissectors, TableFindsEachKeyAndALaterAddReplaces)
+{
+    using namespace table_test;
+    ensure_test_protocol();
+    register_dissector_table("hosttest.keys", "Test keys", FT_UINT16, BASE_HEX);
+    dissector_add("hosttest.keys", 0x30, create_dissector_handle(mark<1>, proto_hosttest));
+    dissector_add("hosttest.keys", 0x10, create_dissector_handle(mark<2>, proto_hosttest));
+    dissector_add("hosttest.keys", 0x20, create_dissector_handle(mark<3>, proto_hosttest));
+    dissector_add("hosttest.keys", 0xFFFF, create_dissector_handle(mark<4>, proto_hosttest));
+    dissector_add("hosttest.keys", 0, create_dissector_handle(mark<5>, proto_hosttest));
+    dissector_add("hosttest.keys", 0x20, create_dissector_handle(mark<6>, proto_hosttest));
+    called.clear();
+    Decoded d = run("00", [](tvbuff_t* t, packet_info* pinfo, proto_tree* tr) {
+        dissector_table_t table = find_dissector_table("hosttest.keys");
+        for (guint32 key : {0u, 0x10u, 0x20u, 0x30u, 0xFFFFu})
+            EXPECT_TRUE(dissector_try_port(table, key, t, pinfo, tr)) << key;
+        for (guint32 key : {1u, 0x15u, 0x2Fu, 0x31u, 0xFFFEu, 0x10000u})
+            EXPECT_FALSE(dissector_try_port(table, key, t, pinfo, tr)) << key;
+    });
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(called, (std::vector<int>{5, 2, 6, 1, 4}));
+}
+
 TEST(HostDissectors, MissingHandleShowsTheBytesAsData)
 {
     Decoded d = run("01 02 03 04", [](tvbuff_t* t, packet_info* pinfo, proto_tree* tr) {
