@@ -81,6 +81,32 @@ const gchar* tvb_bytes_to_str(tvbuff_t* tvb, gint offset, gint length)
     return out;
 }
 
+namespace {
+
+// The members of the subset `sub` (cleared) of `tvb`.
+[[gnu::always_inline]] inline tvbuff_t* fill_subset(tvbuff_t* sub, tvbuff_t* tvb, gint offset, gint captured,
+                                                    gint reported)
+{
+    sub->data = tvb->data + offset;
+    sub->length = captured;
+    sub->reported_length = reported;
+    sub->ds_index = tvb->ds_index;
+    sub->ds_offset = tvb->ds_offset + offset;
+    sub->real_parent = tvb;
+    return sub;
+}
+
+// The same when the arena's block is full.
+[[gnu::noinline]] tvbuff_t* subset_new_block(tvbuff_t* tvb, gint offset, gint captured, gint reported)
+{
+    return fill_subset(g_ctx->arena.alloc_cleared<tvbuff_t>(), tvb, offset, captured, reported);
+}
+
+} // namespace
+
+// Every layer makes one or two subsets a frame.  The common path has no call
+// to return from (the full-block case is a tail call, a bad range raises),
+// so it saves no registers.
 tvbuff_t* tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint reported_length)
 {
     gint captured = checked_length(tvb, offset, length);
@@ -96,14 +122,10 @@ tvbuff_t* tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint reported_
         if (captured > reported)
             captured = reported; // bytes past the reported length are not part of the view
     }
-    tvbuff_t* sub = new_buffer();
-    sub->data = tvb->data + offset;
-    sub->length = captured;
-    sub->reported_length = reported;
-    sub->ds_index = tvb->ds_index;
-    sub->ds_offset = tvb->ds_offset + offset;
-    sub->real_parent = tvb;
-    return sub;
+    tvbuff_t* sub = g_ctx->arena.try_alloc_cleared<tvbuff_t>();
+    if (!sub) [[unlikely]]
+        return subset_new_block(tvb, offset, captured, reported);
+    return fill_subset(sub, tvb, offset, captured, reported);
 }
 
 tvbuff_t* tvb_new_real_data(const guint8* data, guint length, gint reported_length)

@@ -2,6 +2,7 @@
 // value read in either byte order, masked, shifted and sign-extended; the
 // range kept; and the same in a tree of many items, which fills several of
 // the frame's blocks (the item made when a block is full takes another way).
+// Subsets made by the thousand cross blocks the same way.
 #include "tests/support/harness.h"
 
 #include "engine/engine.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -195,6 +197,49 @@ TEST(TreeItems, ATreeOfManyBlocks)
             EXPECT_EQ(r.status, Status::Ok);
             check_items(r, l.offsets.size());
         }
+    }
+}
+
+// Every subset is whole whether it came from the block in use or from a new
+// one: its bytes, lengths, place in the data source and parent, and no free
+// routine.  Enough of them fill many blocks, in a plain session and in one
+// of several frame contexts.
+TEST(TreeItems, SubsetsAcrossManyBlocks)
+{
+    ensure_protocol();
+    std::vector<uint8_t> bytes(64);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i);
+    Record rec{bytes.data(), uint32_t(bytes.size()), uint32_t(bytes.size()) + 10, 0, 1, 0};
+    for (int slots : {1, 4}) {
+        Session s(false, slots);
+        FrameResult r = s.decode_with(
+            s.add_frame(rec), rec, DecodeMode{false, true},
+            [](tvbuff_t* tvb, packet_info*, proto_tree*, void*) {
+                tvbuff_t* outer = tvb_new_subset(tvb, 4, -1, -1);
+                for (int i = 0; i < 20000; ++i) {
+                    SCOPED_TRACE("subset " + std::to_string(i));
+                    gint off = i % 50;
+                    gint len = i % 3 == 0 ? -1 : i % 7;
+                    tvbuff_t* sub = tvb_new_subset(outer, off, len, i % 3 == 1 ? -1 : 9);
+                    gint captured = len == -1 ? outer->length - off : len;
+                    if (i % 3 != 1 && captured > 9)
+                        captured = 9;
+                    ASSERT_EQ(sub->data, outer->data + off);
+                    ASSERT_EQ(sub->data[0], uint8_t(4 + off));
+                    ASSERT_EQ(sub->length, captured);
+                    ASSERT_EQ(sub->reported_length,
+                              i % 3 == 1 ? std::max(outer->reported_length - off, captured) : 9);
+                    ASSERT_EQ(sub->ds_index, tvb->ds_index);
+                    ASSERT_EQ(sub->ds_offset, 4 + off);
+                    ASSERT_EQ(sub->real_parent, outer);
+                    ASSERT_EQ(sub->free_cb, nullptr);
+                    ASSERT_EQ(sub->next_child, nullptr);
+                }
+            },
+            nullptr);
+        EXPECT_EQ(r.status, Status::Ok);
+        s.end_frame();
     }
 }
 
