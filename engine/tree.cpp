@@ -367,10 +367,8 @@ proto_item* proto_tree_add_bytes(proto_tree* tree, int hfindex, tvbuff_t* tvb, g
     return n;
 }
 
-proto_tree* proto_item_add_subtree(proto_item* item, gint ett)
+proto_tree* btd_item_add_subtree(proto_item* item, gint ett)
 {
-    if (!item)
-        return nullptr;
     if (item->phantom)
         return item;
     item->ett = ett;

@@ -105,7 +105,13 @@ proto_item *proto_tree_add_uint(proto_tree *tree, int hfindex, tvbuff_t *tvb, gi
                                 guint32 value);
 proto_item *proto_tree_add_bytes(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
                                  const guint8 *start_ptr);
-proto_tree *proto_item_add_subtree(proto_item *item, gint ett);
+/* The host's side of proto_item_add_subtree. */
+proto_tree *btd_item_add_subtree(proto_item *item, gint ett);
+/* Without a tree every item is null, and so is its subtree: answered here. */
+static inline proto_tree *proto_item_add_subtree(proto_item *item, gint ett)
+{
+    return item ? btd_item_add_subtree(item, ett) : NULL;
+}
 void proto_item_append_text(proto_item *item, const char *format, ...) BTD_PRINTF(2, 3);
 void proto_item_set_len(proto_item *item, gint length);
 
