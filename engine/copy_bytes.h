@@ -1,6 +1,7 @@
 // Copies of a few bytes, the most common length in the writers and the
 // formatter (literals, digits, names): up to 16 bytes as two overlapping
-// loads and stores instead of a call.
+// loads and stores instead of a call.  Runs of one byte (padding) are as
+// short, and are written in a loop below 17.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,15 @@ inline void copy_bytes(char* d, const char* s, size_t n)
         d[n / 2] = s[n / 2];
         d[n - 1] = s[n - 1];
     }
+}
+
+inline void fill_bytes(char* d, char c, size_t n)
+{
+    if (n > 16)
+        std::memset(d, c, n);
+    else
+        for (size_t i = 0; i < n; ++i)
+            d[i] = c;
 }
 
 } // namespace btd

@@ -64,11 +64,7 @@ struct Sink {
     void fill(char c, size_t n)
     {
         size_t k = n < room() ? n : room();
-        if (k > 16)
-            std::memset(pos, c, k);
-        else
-            for (size_t i = 0; i < k; ++i)
-                pos[i] = c;
+        fill_bytes(pos, c, k);
         pos += k;
         lost += n - k;
     }

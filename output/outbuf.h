@@ -65,11 +65,7 @@ public:
     {
         if (size_t(end_ - p_) < n)
             grow(n);
-        if (n > 16)
-            std::memset(p_, c, n);
-        else
-            for (size_t i = 0; i < n; ++i)
-                p_[i] = c;
+        fill_bytes(p_, c, n);
         p_ += n;
     }
     void push_back(char c)
