@@ -84,6 +84,25 @@ extern const uint8_t* g_field_types;
 // 17 characters, no terminating zero); returns the end.
 char* put_ether(char* out, const guint8* ad);
 
+// A cleared node's members for an item at `start`, `length` of `tvb` (never
+// null), and its place as the last child of `tree`.
+[[gnu::always_inline]] inline proto_node* init_node(proto_node* n, proto_tree* tree, const header_field_info* hfi,
+                                                    const tvbuff_t* tvb, gint start, gint length)
+{
+    n->hfi = hfi;
+    n->ds = tvb->ds_index;
+    n->start = tvb->ds_offset + start;
+    n->avail = tvb->length - start;
+    n->length = length;
+    n->ett = -1;
+    if (tree->last_child)
+        tree->last_child->next = n;
+    else
+        tree->first_child = n;
+    tree->last_child = n;
+    return n;
+}
+
 inline const header_field_info* field_at(int id)
 {
     return unsigned(id) < unsigned(g_field_total) ? g_field_table[id] : nullptr;

@@ -2,6 +2,8 @@
 // the writers and the item rendering do this for every item of every frame.
 #pragma once
 
+#include "engine/copy_bytes.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -80,7 +82,7 @@ inline char* put_dec(char* p, int64_t v)
     char buf[24];
     char* start = dec_digits_before(buf + sizeof buf, mag);
     size_t n = size_t(buf + sizeof buf - start);
-    std::memcpy(p, start, n);
+    copy_bytes(p, start, n);
     return p + n;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 using btd::g_ctx;
+using btd::init_node;
 
 namespace btd {
 
@@ -82,26 +83,6 @@ void cut_range(const tvbuff_t* tvb, gint& start, gint& length)
     gint rest = tvb->length - start;
     if (length < 0 || length > rest)
         length = rest;
-}
-
-// A cleared node's members for an item at `start`, `length` of `tvb` (every
-// caller has read the buffer by now: never null), and its place as the last
-// child of `tree`.
-[[gnu::always_inline]] inline proto_node* init_node(proto_node* n, proto_tree* tree, const header_field_info* hfi,
-                                                    const tvbuff_t* tvb, gint start, gint length)
-{
-    n->hfi = hfi;
-    n->ds = tvb->ds_index;
-    n->start = tvb->ds_offset + start;
-    n->avail = tvb->length - start;
-    n->length = length;
-    n->ett = -1;
-    if (tree->last_child)
-        tree->last_child->next = n;
-    else
-        tree->first_child = n;
-    tree->last_child = n;
-    return n;
 }
 
 // Inlined into every caller: items are the most frequent thing the tree makes.

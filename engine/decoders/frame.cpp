@@ -1,6 +1,9 @@
 // The frame's top item: number, lengths and time since the first frame.
 #include "engine/context.h"
+#include "engine/copy_bytes.h"
 #include "engine/numfmt.h"
+
+#include <cmath>
 
 #include <cstring>
 
@@ -25,35 +28,59 @@ hf_register_info hf[] = {
 
 gint* ett[] = {&ett_frame};
 
-// The frame item's texts, written from the numbers rather than through a
-// format (every frame has them): the characters "%u" and "%.6f" write.
-class Text {
+// The frame item's texts are written from the numbers rather than through a
+// format (every frame has them): the characters "%u" and "%.6f" write.  They
+// are written from `at` on, with room for the longest.
+class TextAt {
 public:
-    void push_back(char c) { buf_[len_++] = c; }
+    explicit TextAt(char* at) : at_(at) {}
+    void push_back(char c) { *at_++ = c; }
     void append(const char* s, size_t n)
     {
-        std::memcpy(buf_ + len_, s, n);
-        len_ += n;
+        copy_bytes(at_, s, n);
+        at_ += n;
     }
     void append(size_t n, char c)
     {
-        std::memset(buf_ + len_, c, n);
-        len_ += n;
+        fill_bytes(at_, c, n);
+        at_ += n;
     }
-    template <size_t N> void literal(const char (&s)[N]) { append(s, N - 1); }
-    // The text, kept in the frame's arena.
-    const char* keep(guint32& len) const
+    template <size_t N> void literal(const char (&s)[N])
     {
-        len = guint32(len_);
-        return g_ctx->arena.strdup(buf_, len_);
+        std::memcpy(at_, s, N - 1);
+        at_ += N - 1;
     }
+    void number(guint32 v) { at_ = put_dec(at_, int64_t(v)); }
+    char* at() const { return at_; }
 
 private:
-    // The longest text: 24 + 8 characters around a time, which append_seconds
-    // writes in at most 511 (printf gives some 320 for the largest double).
-    char buf_[24 + 511 + 8 + 1];
-    size_t len_ = 0;
+    char* at_;
 };
+
+// " %u: %u bytes on wire, %u bytes captured": at most 64 characters.
+constexpr size_t kFrameTextMax = 64;
+[[gnu::always_inline]] inline void write_frame_text(TextAt& t, const frame_data* fd)
+{
+    t.push_back(' ');
+    t.number(fd->num);
+    t.literal(": ");
+    t.number(fd->pkt_len);
+    t.literal(" bytes on wire, ");
+    t.number(fd->cap_len);
+    t.literal(" bytes captured");
+}
+
+// "Time since first frame: %.6f seconds": 24 + 8 characters around a time,
+// which append_seconds writes in at most 17 under 10^9 seconds, and in at
+// most 511 otherwise (printf gives some 320 for the largest double).
+constexpr size_t kTimeTextMax = 24 + 511 + 8;
+constexpr size_t kShortTimeTextMax = 24 + 17 + 8;
+[[gnu::always_inline]] inline void write_time_text(TextAt& t, double rel_time)
+{
+    t.literal("Time since first frame: ");
+    append_seconds(t, rel_time);
+    t.literal(" seconds");
+}
 
 } // namespace
 
@@ -64,25 +91,80 @@ void register_frame_protocol()
     proto_register_subtree_array(ett, int(array_length(ett)));
 }
 
+namespace {
+
+// The frame item's text and the time item's, written in place in the
+// arena: null when its current block has no room for the longest they can
+// be.  For a time under 10^9 seconds.
+const char* frame_texts(const frame_data* fd, double rel_time, guint32& frame_len, const char*& time_text,
+                        guint32& time_len)
+{
+    size_t avail;
+    char* room = g_ctx->arena.room(avail);
+    if (avail < kFrameTextMax + kShortTimeTextMax + 2) {
+        g_ctx->arena.take(0);
+        return nullptr;
+    }
+    TextAt t(room);
+    write_frame_text(t, fd);
+    frame_len = guint32(t.at() - room);
+    t.push_back('\0');
+    char* time = t.at();
+    write_time_text(t, rel_time);
+    time_len = guint32(t.at() - time);
+    t.push_back('\0');
+    g_ctx->arena.take(size_t(t.at() - room));
+    time_text = time;
+    return room;
+}
+
+// The frame item and its four children in a whole tree (nothing left out),
+// in one allocation and filled in place: every frame of a tree has them.
+bool add_frame_items(tvbuff_t* tvb, proto_tree* tree, const frame_data* fd, double rel_time)
+{
+    if (!(std::fabs(rel_time) < 1e9))
+        return false; // a time that long is written by the item calls
+    struct Items {
+        proto_node n[5];
+    };
+    Items* items = g_ctx->arena.alloc_cleared<Items>();
+    guint32 frame_len, time_len;
+    const char* time_text;
+    const char* frame_text = frame_texts(fd, rel_time, frame_len, time_text, time_len);
+    if (!frame_text)
+        return false; // the nodes stay unused in the arena
+    proto_node* n = items->n;
+    proto_node* ti = init_node(&n[0], tree, g_field_table[proto_frame], tvb, 0, tvb->length);
+    ti->ett = ett_frame;
+    ti->appended = frame_text;
+    ti->appended_len = frame_len;
+    init_node(&n[1], ti, g_field_table[hf_frame_number], tvb, 0, 0)->value = fd->num;
+    init_node(&n[2], ti, g_field_table[hf_frame_len], tvb, 0, 0)->value = fd->pkt_len;
+    init_node(&n[3], ti, g_field_table[hf_frame_cap_len], tvb, 0, 0)->value = fd->cap_len;
+    proto_node* time = init_node(&n[4], ti, g_field_table[hf_frame_time_relative], tvb, 0, 0);
+    time->text = time_text;
+    time->text_len = time_len;
+    return true;
+}
+
+} // namespace
+
 void dissect_frame_item(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, double rel_time)
 {
     g_ctx->current_proto = proto_frame;
     if (!tree)
         return;
     frame_data* fd = pinfo->fd;
+    if (!g_ctx->fields && !tree->phantom && add_frame_items(tvb, tree, fd, rel_time))
+        return;
     proto_item* ti = proto_tree_add_item(tree, proto_frame, tvb, 0, -1, FALSE);
+    char buf[kTimeTextMax > kFrameTextMax ? kTimeTextMax : kFrameTextMax];
     // A tree kept to some fields may leave the item out (a phantom): no text then.
     if (!ti->phantom) {
-        // " %u: %u bytes on wire, %u bytes captured", on an item just made.
-        Text t;
-        t.push_back(' ');
-        append_dec(t, uint64_t(fd->num));
-        t.literal(": ");
-        append_dec(t, uint64_t(fd->pkt_len));
-        t.literal(" bytes on wire, ");
-        append_dec(t, uint64_t(fd->cap_len));
-        t.literal(" bytes captured");
-        ti->appended = t.keep(ti->appended_len);
+        TextAt t(buf);
+        write_frame_text(t, fd);
+        ti->appended_len = guint32(t.at() - buf);
+        ti->appended = g_ctx->arena.strdup(buf, ti->appended_len);
     }
     proto_tree* ft = proto_item_add_subtree(ti, ett_frame);
     proto_tree_add_uint(ft, hf_frame_number, tvb, 0, 0, fd->num);
@@ -90,12 +172,10 @@ void dissect_frame_item(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, dou
     proto_tree_add_uint(ft, hf_frame_cap_len, tvb, 0, 0, fd->cap_len);
     proto_item* time = proto_tree_add_item(ft, hf_frame_time_relative, tvb, 0, 0, FALSE);
     if (!time->phantom) {
-        // "Time since first frame: %.6f seconds"
-        Text t;
-        t.literal("Time since first frame: ");
-        append_seconds(t, rel_time);
-        t.literal(" seconds");
-        time->text = t.keep(time->text_len);
+        TextAt t(buf);
+        write_time_text(t, rel_time);
+        time->text_len = guint32(t.at() - buf);
+        time->text = g_ctx->arena.strdup(buf, time->text_len);
     }
 }
 

@@ -91,6 +91,51 @@ TEST(FrameItem, TextsReadAsTheirFormats)
     }
 }
 
+// A whole tree makes the frame's five items at once; a tree kept to those
+// fields makes them item by item.  Both must give the same items.
+TEST(FrameItem, AWholeTreeMakesTheItemsAsTheItemCallsDo)
+{
+    test::Capture warm;
+    std::vector<uint8_t> bytes(100, 0x33);
+    const std::vector<bool> all_five =
+        test::fields_set({"frame", "frame.number", "frame.len", "frame.cap_len", "frame.time_relative"});
+    const char* const names[] = {"frame", "frame.number", "frame.len", "frame.cap_len", "frame.time_relative"};
+    for (const Case& c : kCases) {
+        Record rec{bytes.data(), c.caplen, c.len, c.ts_usec, 1, 0};
+        Session whole, kept;
+        FrameResult a = whole.decode(whole.add_frame(rec), rec, DecodeMode{true, true, nullptr});
+        FrameResult b = kept.decode(kept.add_frame(rec), rec, DecodeMode{true, true, &all_five});
+        ASSERT_NE(a.tree, nullptr);
+        ASSERT_NE(b.tree, nullptr);
+        EXPECT_EQ(a.tree->first_child, find_item(a.tree, "frame")) << "the frame item comes first";
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            const proto_node* x = find_item(a.tree, name);
+            const proto_node* y = find_item(b.tree, name);
+            ASSERT_NE(x, nullptr);
+            ASSERT_NE(y, nullptr);
+            EXPECT_EQ(x->hfi, y->hfi);
+            EXPECT_EQ(x->value, y->value);
+            EXPECT_EQ(x->ds, y->ds);
+            EXPECT_EQ(x->start, y->start);
+            EXPECT_EQ(x->length, y->length);
+            EXPECT_EQ(x->avail, y->avail);
+            EXPECT_EQ(x->ett, y->ett);
+            EXPECT_EQ(x->bytes, y->bytes);
+            EXPECT_EQ(text_of(x), text_of(y));
+            EXPECT_EQ(x->phantom, y->phantom);
+            int xn = 0, yn = 0;
+            for (const proto_node* k = x->first_child; k; k = k->next)
+                ++xn;
+            for (const proto_node* k = y->first_child; k; k = k->next)
+                ++yn;
+            EXPECT_EQ(xn, yn);
+        }
+        whole.end_frame();
+        kept.end_frame();
+    }
+}
+
 TEST(FrameItem, AKeptTreeHasOnlyTheItemsItKeeps)
 {
     test::Capture warm;
