@@ -106,8 +106,9 @@ public:
 
     // The pieces of the item `n` with key `k`: kept ones, or new ones made
     // with `render(OutBuf&)`, which writes both and returns where the first
-    // ends.  Valid until the next call.
-    template <class Render> Pieces get(const Key& k, Render&& render)
+    // ends.  Valid until the next call.  A hit is answered inline; a miss
+    // renders out of line, so that the hit saves no registers for it.
+    template <class Render> [[gnu::always_inline]] Pieces get(const Key& k, Render&& render)
     {
         size_t set = set_of(k);
         for (size_t way = 0; way < 2; ++way) {
@@ -117,6 +118,18 @@ public:
                 return pieces(2 * set + way);
             }
         }
+        return miss(k, set, render);
+    }
+
+private:
+    struct Slot {
+        Key key;
+        uint16_t size = 0;
+        uint16_t split = 0;
+    };
+    static bool registered(const header_field_info* h);
+    template <class Render> [[gnu::noinline]] Pieces miss(const Key& k, size_t set, Render& render)
+    {
         fresh_.clear();
         size_t split = render(fresh_);
         // Fields outside the registry are rendered each time: nothing says
@@ -132,14 +145,6 @@ public:
         recent_[set] = uint8_t(way);
         return pieces(at);
     }
-
-private:
-    struct Slot {
-        Key key;
-        uint16_t size = 0;
-        uint16_t split = 0;
-    };
-    static bool registered(const header_field_info* h);
     size_t set_of(const Key& k) const
     {
         uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(k.hfi)) ^ uint64_t(k.value) * 0xC2B2AE3D27D4EB4FULL ^ k.shape;
