@@ -40,7 +40,7 @@ public:
     // `n` bytes from `s`, where 32 bytes past the end may be read (the
     // item memo keeps its pieces so): copied in blocks of 32, which takes
     // one block and no branch on the length for most pieces.
-    void append_slack32(const char* s, size_t n)
+    [[gnu::always_inline]] void append_slack32(const char* s, size_t n)
     {
         if (size_t(end_ - p_) < n + 32)
             grow(n + 32);
@@ -95,7 +95,9 @@ public:
 private:
     [[gnu::noinline]] void append_blanks_slow(size_t n) { append(n, ' '); }
 
-    void grow(size_t need)
+    // Out of line: rare, and it makes a call that would have every
+    // short append save registers for it.
+    [[gnu::noinline]] void grow(size_t need)
     {
         size_t used = size();
         size_t cap = size_t(end_ - begin_);

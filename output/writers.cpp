@@ -47,7 +47,7 @@ size_t render_line(OutBuf& out, const proto_node* n, int depth)
 }
 
 // Bytes [from, to) of a rendering.
-inline void put_piece(OutBuf& out, const ItemMemo::Pieces& p, size_t from, size_t to)
+[[gnu::always_inline]] inline void put_piece(OutBuf& out, const ItemMemo::Pieces& p, size_t from, size_t to)
 {
     if (p.kept)
         out.append_slack32(p.data + from, to - from);
