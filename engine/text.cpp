@@ -169,16 +169,33 @@ const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
 
 namespace btd {
 
+namespace {
+
+// The two hex digits of every byte.
+struct HexPairs {
+    char text[256][2];
+    constexpr HexPairs() : text{}
+    {
+        const char digits[] = "0123456789abcdef";
+        for (unsigned i = 0; i < 256; ++i) {
+            text[i][0] = digits[i >> 4];
+            text[i][1] = digits[i & 15];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+
+} // namespace
+
 char* put_ether(char* out, const guint8* ad)
 {
-    static const char digits[] = "0123456789abcdef";
-    for (int i = 0; i < 6; ++i) {
-        if (i)
-            *out++ = ':';
-        *out++ = digits[ad[i] >> 4];
-        *out++ = digits[ad[i] & 15];
+    // A byte's pair and the ':' after it; the last byte has none.
+    for (int i = 0; i < 5; ++i) {
+        std::memcpy(out + 3 * i, kHexPairs.text[ad[i]], 2);
+        out[3 * i + 2] = ':';
     }
-    return out;
+    std::memcpy(out + 15, kHexPairs.text[ad[5]], 2);
+    return out + 17;
 }
 
 } // namespace btd
