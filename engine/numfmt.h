@@ -45,22 +45,34 @@ inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192
                                      "3839404142434445464748495051525354555657585960616263646566676869707172737475"
                                      "767778798081828384858687888990919293949596979899";
 
+// The last two decimal digits of `v` written just before `p`, which is
+// returned moved to them; `v` loses them.
+template <class U> inline char* two_digits_before(char* p, U& v)
+{
+    unsigned two = unsigned(v % 100);
+    v /= 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * two, 2);
+    return p;
+}
+
 // Decimal digits of `v` written backwards from `end`; returns where they start.
 inline char* dec_digits_before(char* end, uint64_t v)
 {
-    const char* pairs = kDigitPairs;
     char* p = end;
-    while (v >= 100) {
-        unsigned two = unsigned(v % 100);
-        v /= 100;
+    // Above 32 bits in 64-bit arithmetic; the rest (most numbers: lengths,
+    // offsets, the microseconds of a time) in 32-bit, whose division by 100
+    // is a shorter multiplication.
+    while (v > UINT32_MAX)
+        p = two_digits_before(p, v);
+    uint32_t w = uint32_t(v);
+    while (w >= 100)
+        p = two_digits_before(p, w);
+    if (w >= 10) {
         p -= 2;
-        std::memcpy(p, pairs + 2 * two, 2);
-    }
-    if (v >= 10) {
-        p -= 2;
-        std::memcpy(p, pairs + 2 * v, 2);
+        std::memcpy(p, kDigitPairs + 2 * w, 2);
     } else {
-        *--p = char('0' + v);
+        *--p = char('0' + w);
     }
     return p;
 }

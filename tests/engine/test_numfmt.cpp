@@ -51,13 +51,32 @@ TEST(NumberFormat, SecondsMatchPrintf)
 
 TEST(NumberFormat, IntegersMatchPrintf)
 {
-    const unsigned long long values[] = {0, 1, 9, 10, 99, 999999, 1000000, 4294967295ULL, 18446744073709551615ULL};
+    // Digits are made two at a time in 64-bit arithmetic above 2^32 and in
+    // 32-bit below: values on both sides of the change, and ones that cross it.
+    const unsigned long long values[] = {0,
+                                         1,
+                                         9,
+                                         10,
+                                         99,
+                                         999999,
+                                         1000000,
+                                         4294967295ULL,
+                                         4294967296ULL,
+                                         4294967300ULL,
+                                         99999999999ULL,
+                                         429496729600ULL,
+                                         10000000000000000000ULL,
+                                         18446744073709551615ULL};
     char buf[64];
     for (unsigned long long v : values) {
         std::string s;
         btd::append_dec(s, uint64_t(v));
         std::snprintf(buf, sizeof buf, "%llu", v);
         EXPECT_EQ(s, buf);
+        if (v <= uint64_t(std::numeric_limits<int64_t>::max())) {
+            char put[32];
+            EXPECT_EQ(std::string(put, btd::put_dec(put, int64_t(v))), buf);
+        }
         for (unsigned width : {0u, 1u, 6u, 12u, 20u, 40u, 41u, 50u}) {
             s.clear();
             btd::append_dec_padded(s, v, width);
