@@ -822,43 +822,36 @@ int format(char* buf, size_t cap, const char* fmt, ...)
     return n;
 }
 
-char* vformat_arena(Arena& a, const char* fmt, va_list ap, size_t& len)
+namespace {
+
+// vformat_arena's text when it is longer than the arena's free room, whose
+// formatting `out` measured: into a block of its own.
+[[gnu::noinline]] char* format_long(Arena& a, const char* fmt, va_list ap, const Sink& out, const char* at,
+                                    size_t& len)
 {
-    // Straight into the arena's free room when the text fits there.
-    size_t avail = 0;
-    char* at = a.room(avail);
-    Sink out{at, avail ? at + avail - 1 : at};
+    a.take(0);
+    int total = total_length(out, at);
+    if (total < 0) {
+        len = 0;
+        return a.strdup("", 0);
+    }
+    size_t n = size_t(total);
+    char* text = static_cast<char*>(a.alloc(n + 1, 1));
+    Sink second{text, text + n};
     Args args;
     va_copy(args.ap, ap);
-    bool done = format_to(out, fmt, args);
+    format_to(second, fmt, args);
     va_end(args.ap);
-    if (done) {
-        if (avail && !out.lost) {
-            *out.pos = '\0';
-            size_t n = size_t(out.pos - at);
-            len = out.zero ? strnlen(at, n) : n;
-            a.take(n + 1);
-            return at;
-        }
-        // Longer than the room: into a block of its own.
-        a.take(0);
-        int total = total_length(out, at);
-        if (total < 0) {
-            len = 0;
-            return a.strdup("", 0);
-        }
-        size_t n = size_t(total);
-        char* text = static_cast<char*>(a.alloc(n + 1, 1));
-        Sink second{text, text + n};
-        va_copy(args.ap, ap);
-        format_to(second, fmt, args);
-        va_end(args.ap);
-        *second.pos = '\0';
-        len = second.zero ? strnlen(text, n) : n;
-        return text;
-    }
+    *second.pos = '\0';
+    len = second.zero ? strnlen(text, n) : n;
+    return text;
+}
+
+// vformat_arena's text for a format that only vsnprintf writes: measured,
+// then written.
+[[gnu::noinline]] char* format_by_vsnprintf(Arena& a, const char* fmt, va_list ap, size_t& len)
+{
     a.take(0);
-    // vsnprintf's formats: measured, then written.
     va_list again;
     va_copy(again, ap);
 #pragma GCC diagnostic push
@@ -875,6 +868,30 @@ char* vformat_arena(Arena& a, const char* fmt, va_list ap, size_t& len)
     va_end(again);
     len = strnlen(text, size_t(n));
     return text;
+}
+
+} // namespace
+
+char* vformat_arena(Arena& a, const char* fmt, va_list ap, size_t& len)
+{
+    // Straight into the arena's free room when the text fits there; the
+    // rare longer texts and vsnprintf's formats out of line.
+    size_t avail = 0;
+    char* at = a.room(avail);
+    Sink out{at, avail ? at + avail - 1 : at};
+    Args args;
+    va_copy(args.ap, ap);
+    bool done = format_to(out, fmt, args);
+    va_end(args.ap);
+    if (!done)
+        return format_by_vsnprintf(a, fmt, ap, len);
+    if (!avail || out.lost)
+        return format_long(a, fmt, ap, out, at, len);
+    *out.pos = '\0';
+    size_t n = size_t(out.pos - at);
+    len = out.zero ? strnlen(at, n) : n;
+    a.take(n + 1);
+    return at;
 }
 
 } // namespace btd
