@@ -189,7 +189,7 @@ int read_capture(const Options& o)
     // lines go through a lighter hand-over of their columns; field columns
     // are cheaper to write here than to hand over.
     const bool pipelined = !quiet && writer.writes_much() && OutputPipeline::worthwhile();
-    Session session(o.two_pass, pipelined ? OutputPipeline::kSlots : 1);
+    Session session(o.two_pass, pipelined ? OutputPipeline::slots() : 1);
     if (!quiet)
         writer.begin();
     std::unique_ptr<OutputPipeline> pipe;

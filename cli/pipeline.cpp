@@ -5,6 +5,9 @@
 // in the steady state a frame costs no system call.
 #include "cli/pipeline.h"
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace btd {
 
 namespace {
@@ -26,6 +29,17 @@ void wait_change(const std::atomic<uint64_t>& counter, uint64_t seen)
 }
 
 } // namespace
+
+int OutputPipeline::slots()
+{
+    static const int n = [] {
+        long cache = sysconf(_SC_LEVEL2_CACHE_SIZE);
+        if (cache <= 0)
+            cache = 1L << 20; // not known: a common size
+        return int(std::clamp(cache / 4096 * 7 / 4, 256L, 2048L));
+    }();
+    return n;
+}
 
 bool OutputPipeline::worthwhile()
 {

@@ -29,10 +29,13 @@ public:
     // Frame slots a session should have for the pipeline.  The writer reads
     // each frame's tree soon after it is made; when the decoding thread
     // reuses the slot, a line the writer still holds costs the decoder a
-    // cross-core hand-back on every store.  With 256 slots (a few KB each)
-    // the ring is larger than a core's private cache, so by then the
-    // writer's copies are gone: 64 slots made -V about 1.5 x slower.
-    static constexpr int kSlots = 256;
+    // cross-core hand-back on every store.  So the ring spans more than a
+    // core's private cache (its L2), at some 4 KB a frame (tree, texts,
+    // columns): 1.75 times that cache, between 256 and 2048 slots.
+    // Measured with a 1 MB L2: 448 slots took -V some 10 % less time than
+    // 256 (whose ring about filled the cache), 128 about 1.4 times as long
+    // and 64 about 1.5 times.
+    static int slots();
 
     // Before add_frame/decode: waits until the slot the session uses next is
     // no longer being written, and releases it.

@@ -55,7 +55,7 @@ std::string write_all(const std::vector<Frame>& frames, const OutputOptions& opt
         Writer w(mem, opts);
         std::string err;
         EXPECT_TRUE(w.prepare(err)) << err;
-        Session s(false, threaded ? OutputPipeline::kSlots : 1);
+        Session s(false, threaded ? OutputPipeline::slots() : 1);
         w.begin();
         {
             std::unique_ptr<OutputPipeline> pipe;
@@ -92,8 +92,10 @@ std::string write_all(const std::vector<Frame>& frames, const OutputOptions& opt
 TEST(WriterThread, WritesWhatTheDecodingThreadWouldInEveryFormat)
 {
     test::Capture warm; // registers the host and the decoders
-    std::vector<Frame> frames = frames_of_example(48);
-    ASSERT_GT(frames.size(), size_t(OutputPipeline::kSlots) * 8);
+    // Round the ring of frame slots eight times and more.
+    const size_t per_round = frames_of_example(1).size();
+    std::vector<Frame> frames = frames_of_example(int(size_t(OutputPipeline::slots()) * 8 / per_round + 1));
+    ASSERT_GT(frames.size(), size_t(OutputPipeline::slots()) * 8);
 
     struct Case {
         const char* what;
