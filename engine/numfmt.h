@@ -45,6 +45,26 @@ inline constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192
                                      "3839404142434445464748495051525354555657585960616263646566676869707172737475"
                                      "767778798081828384858687888990919293949596979899";
 
+// The two lowercase hex digits of every byte, in one table.
+struct HexPairs {
+    char text[256][2];
+    constexpr HexPairs() : text{}
+    {
+        const char digits[] = "0123456789abcdef";
+        for (unsigned i = 0; i < 256; ++i) {
+            text[i][0] = digits[i >> 4];
+            text[i][1] = digits[i & 15];
+        }
+    }
+};
+inline constexpr HexPairs kHexPairs;
+
+// The two hex digits of the byte `b` at `out`.
+inline void put_hex_pair(char* out, unsigned char b)
+{
+    std::memcpy(out, kHexPairs.text[b], 2);
+}
+
 // The last two decimal digits of `v` written just before `p`, which is
 // returned moved to them; `v` loses them.
 template <class U> inline char* two_digits_before(char* p, U& v)

@@ -262,14 +262,11 @@ template <class Out> void append_number(Out& out, const header_field_info* h, co
 
 template <class Out> void append_hex_bytes(Out& out, const guint8* p, int len)
 {
-    static const char digits[] = "0123456789abcdef";
     char buf[128];
     for (int at = 0; at < len;) {
         int n = len - at < 64 ? len - at : 64;
-        for (int i = 0; i < n; ++i) {
-            buf[2 * i] = digits[p[at + i] >> 4];
-            buf[2 * i + 1] = digits[p[at + i] & 15];
-        }
+        for (int i = 0; i < n; ++i)
+            put_hex_pair(buf + 2 * i, p[at + i]);
         out.append(buf, size_t(n) * 2);
         at += n;
     }
@@ -277,15 +274,14 @@ template <class Out> void append_hex_bytes(Out& out, const guint8* p, int len)
 
 template <class Out> void append_ether(Out& out, const guint8* p, int len)
 {
-    static const char digits[] = "0123456789abcdef";
     char buf[96]; // 32 bytes a time
     for (int at = 0; at < len;) {
         size_t k = 0;
         for (int end = len - at < 32 ? len : at + 32; at < end; ++at) {
             if (at)
                 buf[k++] = ':';
-            buf[k++] = digits[p[at] >> 4];
-            buf[k++] = digits[p[at] & 15];
+            put_hex_pair(buf + k, p[at]);
+            k += 2;
         }
         out.append(buf, k);
     }

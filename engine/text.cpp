@@ -169,32 +169,14 @@ const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
 
 namespace btd {
 
-namespace {
-
-// The two hex digits of every byte.
-struct HexPairs {
-    char text[256][2];
-    constexpr HexPairs() : text{}
-    {
-        const char digits[] = "0123456789abcdef";
-        for (unsigned i = 0; i < 256; ++i) {
-            text[i][0] = digits[i >> 4];
-            text[i][1] = digits[i & 15];
-        }
-    }
-};
-constexpr HexPairs kHexPairs;
-
-} // namespace
-
 char* put_ether(char* out, const guint8* ad)
 {
     // A byte's pair and the ':' after it; the last byte has none.
     for (int i = 0; i < 5; ++i) {
-        std::memcpy(out + 3 * i, kHexPairs.text[ad[i]], 2);
+        put_hex_pair(out + 3 * i, ad[i]);
         out[3 * i + 2] = ':';
     }
-    std::memcpy(out + 15, kHexPairs.text[ad[5]], 2);
+    put_hex_pair(out + 15, ad[5]);
     return out + 17;
 }
 

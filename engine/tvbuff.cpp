@@ -1,5 +1,6 @@
 // Packet buffers: views over the frame's bytes and buffers decoders make.
 #include "engine/context.h"
+#include "engine/numfmt.h"
 
 #include <cstring>
 
@@ -70,13 +71,10 @@ void* tvb_memcpy(tvbuff_t* tvb, void* target, gint offset, gint length)
 
 const gchar* tvb_bytes_to_str(tvbuff_t* tvb, gint offset, gint length)
 {
-    static const char digits[] = "0123456789abcdef";
     gint n = checked_length(tvb, offset, length);
     char* out = static_cast<char*>(g_ctx->arena.alloc(size_t(n) * 2 + 1, 1));
-    for (gint i = 0; i < n; ++i) {
-        out[2 * i] = digits[tvb->data[offset + i] >> 4];
-        out[2 * i + 1] = digits[tvb->data[offset + i] & 15];
-    }
+    for (gint i = 0; i < n; ++i)
+        btd::put_hex_pair(out + 2 * i, tvb->data[offset + i]);
     out[2 * n] = '\0';
     return out;
 }

@@ -387,7 +387,6 @@ struct JsonTree {
 
 template <class Out> void hex_dump(Out& out, const guint8* data, size_t len)
 {
-    static const char digits[] = "0123456789abcdef";
     for (size_t off = 0; off < len; off += 16) {
         append_hex(out, off, 4);
         out += "  ";
@@ -395,9 +394,9 @@ template <class Out> void hex_dump(Out& out, const guint8* data, size_t len)
             if (i == 8)
                 out.push_back(' ');
             if (off + i < len) {
-                out.push_back(digits[data[off + i] >> 4]);
-                out.push_back(digits[data[off + i] & 15]);
-                out.push_back(' ');
+                char pair[3] = {0, 0, ' '};
+                put_hex_pair(pair, data[off + i]);
+                out.append(pair, 3);
             } else {
                 out += "   ";
             }
@@ -635,12 +634,8 @@ void Writer::json_frame(const FrameView& f, bool pretty)
         buf_ += ",\"length\":";
         append_int(buf_, s.tvb->length);
         if (opts_.hex) {
-            static const char digits[] = "0123456789abcdef";
             buf_ += ",\"bytes\":\"";
-            for (gint k = 0; k < s.tvb->length; ++k) {
-                buf_.push_back(digits[s.tvb->data[k] >> 4]);
-                buf_.push_back(digits[s.tvb->data[k] & 15]);
-            }
+            append_hex_bytes(buf_, s.tvb->data, s.tvb->length);
             buf_.push_back('"');
         }
         buf_.push_back('}');

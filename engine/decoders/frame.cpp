@@ -4,7 +4,6 @@
 #include "engine/numfmt.h"
 
 #include <cmath>
-
 #include <cstring>
 
 namespace btd {
@@ -124,16 +123,15 @@ bool add_frame_items(tvbuff_t* tvb, proto_tree* tree, const frame_data* fd, doub
 {
     if (!(std::fabs(rel_time) < 1e9))
         return false; // a time that long is written by the item calls
-    struct Items {
-        proto_node n[5];
-    };
-    Items* items = g_ctx->arena.alloc_cleared<Items>();
     guint32 frame_len, time_len;
     const char* time_text;
     const char* frame_text = frame_texts(fd, rel_time, frame_len, time_text, time_len);
     if (!frame_text)
-        return false; // the nodes stay unused in the arena
-    proto_node* n = items->n;
+        return false;
+    struct Items {
+        proto_node n[5];
+    };
+    proto_node* n = g_ctx->arena.alloc_cleared<Items>()->n;
     proto_node* ti = init_node(&n[0], tree, g_field_table[proto_frame], tvb, 0, tvb->length);
     ti->ett = ett_frame;
     ti->appended = frame_text;
@@ -155,7 +153,7 @@ void dissect_frame_item(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, dou
     if (!tree)
         return;
     frame_data* fd = pinfo->fd;
-    if (!g_ctx->fields && !tree->phantom && add_frame_items(tvb, tree, fd, rel_time))
+    if (!g_ctx->fields && add_frame_items(tvb, tree, fd, rel_time))
         return;
     proto_item* ti = proto_tree_add_item(tree, proto_frame, tvb, 0, -1, FALSE);
     char buf[kTimeTextMax > kFrameTextMax ? kTimeTextMax : kFrameTextMax];

@@ -304,6 +304,13 @@ TEST(HostRender, ValToStrFallbacks)
     EXPECT_STREQ(val_to_str(2, test_vals, NULL), "\xC2\xB5-law") << "Latin-1 table texts come out as UTF-8";
     const guint8 mac[6] = {0, 0x1a, 0x2b, 0x3c, 0x4d, 0xff};
     EXPECT_STREQ(ether_to_str(mac), "00:1a:2b:3c:4d:ff");
+    std::string hex;
+    run("00 1a a0 ff 7f", [&](tvbuff_t* t, packet_info*, proto_tree*) {
+        hex = tvb_bytes_to_str(t, 0, 5);
+        hex += "|";
+        hex += tvb_bytes_to_str(t, 2, 0);
+    });
+    EXPECT_EQ(hex, "001aa0ff7f|");
 }
 
 TEST(HostRender, PacketTextIsEscaped)
