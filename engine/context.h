@@ -69,7 +69,10 @@ struct BoundsError {
 };
 
 // The frame being decoded (one dissection thread).
-extern btd_frame_context* g_ctx;
+// Seen by the engine alone: reached without going through the library's
+// table of addresses, on every tree call, subset and column write.
+#define BTD_ENGINE_ONLY __attribute__((visibility("hidden")))
+extern btd_frame_context* g_ctx BTD_ENGINE_ONLY;
 
 // Every registered field (protocols too) by index, kept by the registry so
 // that a tree call finds its field with one load.
@@ -78,7 +81,7 @@ extern int g_field_total;
 
 // Every field's type by index, one byte each: the check an item makes of its
 // bytes reads this small table rather than the field's own record.
-extern const uint8_t* g_field_types;
+extern const uint8_t* g_field_types BTD_ENGINE_ONLY;
 
 // The six bytes at `ad` as ether_to_str writes them ("xx:xx:xx:xx:xx:xx",
 // 17 characters, no terminating zero); returns the end.
