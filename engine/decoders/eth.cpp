@@ -3,6 +3,7 @@
 // is registered for the type.
 #include "engine/context.h"
 #include "engine/linktypes.h"
+#include "engine/render.h"
 
 #include <cstring>
 
@@ -48,23 +49,23 @@ hf_register_info hf[] = {
 
 gint* ett[] = {&ett_eth};
 
-void dissect_eth_common(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, bool link_layer)
+// The info column of a link-layer Ethernet frame: the type's name, kept
+// rather than copied when the table has it (the table's texts are static),
+// else "Ethernet type 0x...." formatted into the column.
+void set_type_info(column_info* cinfo, guint16 type)
 {
-    guint16 type = tvb_get_ntohs(tvb, 12);
-    const guint8* dst = tvb_get_ptr(tvb, 0, 6);
-    const guint8* src = tvb_get_ptr(tvb, 6, 6);
-    if (link_layer) {
-        pinfo->dl_dst = {6, dst};
-        pinfo->dl_src = {6, src};
-        if (check_col(pinfo->cinfo, COL_PROTOCOL))
-            col_set_str(pinfo->cinfo, COL_PROTOCOL, "ETH");
-        if (check_col(pinfo->cinfo, COL_INFO))
-            col_add_str(pinfo->cinfo, COL_INFO, val_to_str(type, etype_vals, "Ethernet type 0x%04x"));
-    }
+    if (const char* name = value_text(type, etype_vals))
+        col_set_str(cinfo, COL_INFO, name);
+    else
+        col_add_str(cinfo, COL_INFO, val_to_str(type, etype_vals, "Ethernet type 0x%04x"));
+}
+
+// The Ethernet item with its ", Src: ..., Dst: ..." text and its three fields.
+void add_eth_items(tvbuff_t* tvb, proto_tree* tree, const guint8* dst, const guint8* src)
+{
     proto_item* ti = proto_tree_add_item(tree, proto_eth, tvb, 0, 14, FALSE);
     // A tree kept to some fields may leave the item out (a phantom): no text then.
     if (ti && !ti->phantom) {
-        // ", Src: %s, Dst: %s" of the two addresses, on an item just made.
         static const char src_label[] = ", Src: ", dst_label[] = ", Dst: ";
         constexpr size_t kLabel = sizeof src_label - 1, kAddress = 17;
         char* text = static_cast<char*>(g_ctx->arena.alloc(2 * (kLabel + kAddress) + 1, 1));
@@ -81,6 +82,26 @@ void dissect_eth_common(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, boo
     proto_tree_add_item(et, hf_eth_dst, tvb, 0, 6, FALSE);
     proto_tree_add_item(et, hf_eth_src, tvb, 6, 6, FALSE);
     proto_tree_add_item(et, hf_eth_type, tvb, 12, 2, FALSE);
+}
+
+void dissect_eth_common(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, bool link_layer)
+{
+    // One check covers the header: a short frame fails as the read of its
+    // type would.
+    tvb_ensure_bytes(tvb, 0, 14);
+    const guint8* dst = tvb->data;
+    const guint8* src = dst + 6;
+    guint16 type = guint16(dst[12] << 8 | dst[13]);
+    if (link_layer) {
+        pinfo->dl_dst = {6, dst};
+        pinfo->dl_src = {6, src};
+        if (check_col(pinfo->cinfo, COL_PROTOCOL)) {
+            col_set_str(pinfo->cinfo, COL_PROTOCOL, "ETH");
+            set_type_info(pinfo->cinfo, type);
+        }
+    }
+    if (tree)
+        add_eth_items(tvb, tree, dst, src);
 
     tvbuff_t* payload = tvb_new_subset(tvb, 14, -1, -1);
     if (!dissector_try_port(ethertype_table, type, payload, pinfo, tree))

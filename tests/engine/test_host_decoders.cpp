@@ -32,6 +32,24 @@ TEST(HostEthernet, LinkLayerColumnsAddressesAndUnknownTypes)
     EXPECT_EQ(cut.status, "malformed");
 }
 
+TEST(HostEthernet, ColumnsAndStatusAreTheSameWithoutATree)
+{
+    const char* frames[] = {
+        "0a 0b 0c 0d 0e 0f 01 02 03 04 05 06 08 06 de ad", // a named type
+        "0a 0b 0c 0d 0e 0f 01 02 03 04 05 06 12 34",       // an unknown type
+        "0a 0b 0c 0d 0e 0f 01 02 03 04 05 06 08",          // one byte short of the header
+        "",
+    };
+    for (const char* f : frames) {
+        Capture with, without;
+        Decoded t = with.linktype(1, hex(f));
+        Decoded n = without.linktype(1, hex(f), -1, false);
+        EXPECT_EQ(n.protocol, t.protocol) << f;
+        EXPECT_EQ(n.info, t.info) << f;
+        EXPECT_EQ(n.status, t.status) << f;
+    }
+}
+
 TEST(HostEthernet, CalledByADecoderWritesNoColumn)
 {
     Capture c;
