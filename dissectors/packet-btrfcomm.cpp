@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static int proto_btrfcomm = -1;
 
 static int hf_dlci = -1;
@@ -392,6 +396,27 @@ static void add_ppp_frame(frame_data *fd, rfcomm_packet_state *rps, const guint8
 }
 
 /*
+ * The end of the run of bytes from `i` that are neither flag nor escape: the
+ * index of the next 0x7D or 0x7E, or `len`.  Sixteen bytes at a time where
+ * sixteen remain, so that a short run costs one comparison.
+ */
+static inline int ppp_plain_run_end(const guint8 *p, int i, int len)
+{
+#if defined(__SSE2__)
+    const __m128i escape = _mm_set1_epi8((char)PPP_ESCAPE), flag = _mm_set1_epi8((char)PPP_FLAG);
+    for (; len - i >= 16; i += 16) {
+        __m128i v = _mm_loadu_si128((const __m128i *)(p + i));
+        int special = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, escape), _mm_cmpeq_epi8(v, flag)));
+        if (special != 0)
+            return i + __builtin_ctz((unsigned)special);
+    }
+#endif
+    while (i < len && (guint8)(p[i] - PPP_ESCAPE) > 1) /* neither 0x7D nor 0x7E */
+        i++;
+    return i;
+}
+
+/*
  * Takes `len` bytes of the stream: unescapes them and cuts a frame at every
  * flag that closes one.  A frame that outgrows the stream buffer is dropped
  * and the stream starts again at the next flag.
@@ -414,9 +439,7 @@ static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_str
         /* Between flags and escapes the bytes are taken as they are: a run
            of them is found first and copied at once. */
         if (!is_escaped && !is_discarding) {
-            int run = i;
-            while (run < len && (guint8)(p[run] - PPP_ESCAPE) > 1) /* neither 0x7D nor 0x7E */
-                run++;
+            int run = ppp_plain_run_end(p, i, len);
             if (run > i) {
                 if (run - i > capacity - current) {
                     is_discarding = 1;

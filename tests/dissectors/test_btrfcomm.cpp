@@ -643,7 +643,7 @@ TEST(BtrfcommPpp, StreamCutting)
 // every place of a run, first and last included.
 TEST(BtrfcommPpp, FlagOrEscapeAtEveryPlaceOfALongRun)
 {
-    const size_t run = 21;
+    const size_t run = 40; // long enough for two blocks of sixteen and a tail
     auto plain = [](size_t n) {
         std::string s;
         while (n-- > 0)
