@@ -452,6 +452,18 @@ static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_str
                 if (i == len)
                     break;
             }
+            /* An escape and the byte it changes, when both are here and the
+               byte is not a flag, are taken together. */
+            if (p[i] == PPP_ESCAPE && i + 1 < len && p[i + 1] != PPP_FLAG) {
+                if (current >= capacity) {
+                    is_discarding = 1;
+                    current = 0;
+                } else {
+                    buf[current++] = p[i + 1] ^ PPP_ESCAPE_MASK;
+                }
+                i++;
+                continue;
+            }
         }
         guint8 b = p[i];
 
