@@ -3,6 +3,7 @@
 #include "engine/context.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -321,28 +322,120 @@ void* p_get_proto_data(frame_data* fd, int proto)
 }
 
 // ---- memory -------------------------------------------------------------------
+//
+// Decoders allocate and free the same few sizes frame after frame: an ACL
+// reassembly buffer, the bytes of a BNEP frame.  A freed block is kept in a
+// small table for the next request of its size class rather than given back
+// to malloc.  Each block has a header with its capacity before the bytes the
+// caller sees.  The table belongs to the decoding thread, as the frame
+// context does.
+
+namespace {
+
+constexpr size_t kBlockHeader = 16; // keeps malloc's 16-byte alignment
+constexpr int kKeptBlocks = 8;
+
+// The capacity a request of `size` bytes is given: a multiple of 64 up to
+// 4 KiB, of 4 KiB above, so that requests of nearby sizes share blocks.
+size_t block_capacity(size_t size)
+{
+    size_t step = size <= 4096 ? 64 : 4096;
+    return (size + step - 1) / step * step;
+}
+
+struct KeptBlocks {
+    char* block[kKeptBlocks] = {}; // header first; null for a free place
+    size_t capacity[kKeptBlocks] = {};
+    int next = 0;  // the place a full table gives up next
+    bool gone = false;
+    ~KeptBlocks()
+    {
+        for (char*& b : block) {
+            std::free(b);
+            b = nullptr;
+        }
+        gone = true;
+    }
+};
+KeptBlocks g_kept;
+
+[[noreturn]] void out_of_memory(size_t size)
+{
+    std::fprintf(stderr, "btdissect: out of memory allocating %zu bytes\n", size);
+    std::exit(2);
+}
+
+// The bytes of a block of at least `size` bytes.
+char* take_block(size_t size)
+{
+    if (size > SIZE_MAX / 2)
+        out_of_memory(size);
+    size_t capacity = block_capacity(size ? size : 1);
+    char* b = nullptr;
+    for (int i = 0; i < kKeptBlocks; ++i) {
+        if (g_kept.block[i] && g_kept.capacity[i] == capacity) {
+            b = g_kept.block[i];
+            g_kept.block[i] = nullptr;
+            break;
+        }
+    }
+    if (!b) {
+        b = static_cast<char*>(std::malloc(kBlockHeader + capacity));
+        if (!b)
+            out_of_memory(size);
+        std::memcpy(b, &capacity, sizeof capacity);
+    }
+#ifdef BTD_ARENA_POISON
+    // What the caller asked for is usable; the rest of the capacity is not.
+    ASAN_UNPOISON_MEMORY_REGION(b + kBlockHeader, size);
+    ASAN_POISON_MEMORY_REGION(b + kBlockHeader + size, capacity - size);
+#endif
+    return b + kBlockHeader;
+}
+
+} // namespace
 
 gpointer g_malloc(size_t size)
 {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) {
-        std::fprintf(stderr, "btdissect: out of memory allocating %zu bytes\n", size);
-        std::exit(2);
-    }
-    return p;
+    return take_block(size);
 }
 
 gpointer g_malloc0(size_t size)
 {
-    void* p = std::calloc(1, size ? size : 1);
-    if (!p) {
-        std::fprintf(stderr, "btdissect: out of memory allocating %zu bytes\n", size);
-        std::exit(2);
-    }
+    char* p = take_block(size);
+    std::memset(p, 0, size);
     return p;
 }
 
 void g_free(gpointer mem)
 {
-    std::free(mem);
+    if (!mem)
+        return;
+    char* b = static_cast<char*>(mem) - kBlockHeader;
+    if (g_kept.gone) {
+        std::free(b);
+        return;
+    }
+    size_t capacity;
+    std::memcpy(&capacity, b, sizeof capacity);
+#ifdef BTD_ARENA_POISON
+    // A kept block reads as freed until it is handed out again.
+    ASAN_POISON_MEMORY_REGION(b + kBlockHeader, capacity);
+#endif
+    for (int i = 0; i < kKeptBlocks; ++i) {
+        if (!g_kept.block[i]) {
+            g_kept.block[i] = b;
+            g_kept.capacity[i] = capacity;
+            return;
+        }
+    }
+    // Full: the places give way in turn.
+    int i = g_kept.next;
+    g_kept.next = (i + 1) % kKeptBlocks;
+#ifdef BTD_ARENA_POISON
+    ASAN_UNPOISON_MEMORY_REGION(g_kept.block[i] + kBlockHeader, g_kept.capacity[i]);
+#endif
+    std::free(g_kept.block[i]);
+    g_kept.block[i] = b;
+    g_kept.capacity[i] = capacity;
 }

@@ -5,7 +5,11 @@
 
 #include "host/packet.h"
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace btd::test;
@@ -382,6 +386,45 @@ TEST(HostSources, FreeRoutineRunsWhenTheFrameIsDone)
         add_new_data_source(pinfo, n, "Owned");
     });
     EXPECT_EQ(freed, 1);
+}
+
+// Freed blocks are kept for later requests of a like size: a block handed
+// out again holds what the caller asks of it, g_malloc0's is cleared, and
+// blocks of every size survive more frees than the table keeps.
+TEST(HostMemory, KeptBlocksAreHandedOutAgainSafely)
+{
+    const size_t sizes[] = {0, 1, 63, 64, 65, 100, 4095, 4096, 4097, 65548, 200000};
+    for (size_t size : sizes) {
+        SCOPED_TRACE(size);
+        auto* a = static_cast<guint8*>(g_malloc(size));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+        std::memset(a, 0xAA, size);
+        g_free(a);
+        auto* z = static_cast<guint8*>(g_malloc0(size));
+        for (size_t i = 0; i < size; ++i)
+            ASSERT_EQ(z[i], 0) << "byte " << i;
+        g_free(z);
+    }
+    // More blocks alive at once than the table keeps, of mixed sizes, each
+    // filled with its own byte and checked after the others were written.
+    std::vector<std::pair<guint8*, size_t>> live;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            size_t size = sizes[size_t(i) % std::size(sizes)] + size_t(round);
+            auto* p = static_cast<guint8*>(g_malloc(size));
+            std::memset(p, i, size);
+            live.emplace_back(p, size);
+        }
+        for (size_t i = 0; i < live.size(); ++i) {
+            for (size_t k = 0; k < live[i].second; ++k)
+                ASSERT_EQ(live[i].first[k], guint8(i % 40)) << "block " << i;
+        }
+        for (auto& [p, size] : live)
+            g_free(p);
+        live.clear();
+    }
+    g_free(nullptr);
 }
 
 TEST(HostLifecycle, InitRoutinesRunBeforeEveryReading)
