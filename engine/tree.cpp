@@ -266,7 +266,7 @@ namespace {
 
 } // namespace
 
-proto_item* proto_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gint length, const char* format, ...)
+proto_item* btd_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gint length, const char* format, ...)
 {
     if (!tree)
         return nullptr;
@@ -356,7 +356,7 @@ proto_tree* btd_item_add_subtree(proto_item* item, gint ett)
     return item;
 }
 
-void proto_item_append_text(proto_item* item, const char* format, ...)
+void btd_item_append_text(proto_item* item, const char* format, ...)
 {
     if (!item || item->phantom)
         return;

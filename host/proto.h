@@ -97,8 +97,31 @@ static inline proto_item *proto_tree_add_item(proto_tree *tree, int hfindex, tvb
         return NULL;
     return btd_tree_add_item(tree, hfindex, tvb, start, length, little_endian);
 }
-proto_item *proto_tree_add_text(proto_tree *tree, tvbuff_t *tvb, gint start, gint length, const char *format, ...)
+/* The host's side of proto_tree_add_text. */
+proto_item *btd_tree_add_text(proto_tree *tree, tvbuff_t *tvb, gint start, gint length, const char *format, ...)
     BTD_PRINTF(5, 6);
+#if defined(__GNUC__) && !defined(__clang__)
+/*
+ * Without a tree there is no text item: answered here, so that the call
+ * costs the test and not the setting up of a variable argument list.  The
+ * arguments go on to the host as they came (GCC's argument pack).
+ */
+__attribute__((always_inline)) static inline proto_item *proto_tree_add_text(proto_tree *tree, tvbuff_t *tvb,
+                                                                             gint start, gint length,
+                                                                             const char *format, ...)
+    BTD_PRINTF(5, 6);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral" /* checked at the call, by the declaration above */
+__attribute__((always_inline)) static inline proto_item *proto_tree_add_text(proto_tree *tree, tvbuff_t *tvb,
+                                                                             gint start, gint length,
+                                                                             const char *format, ...)
+{
+    return tree ? btd_tree_add_text(tree, tvb, start, length, format, __builtin_va_arg_pack()) : NULL;
+}
+#pragma GCC diagnostic pop
+#else
+#define proto_tree_add_text btd_tree_add_text
+#endif
 proto_item *proto_tree_add_none_format(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
                                        const char *format, ...) BTD_PRINTF(6, 7);
 proto_item *proto_tree_add_uint(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
@@ -112,7 +135,23 @@ static inline proto_tree *proto_item_add_subtree(proto_item *item, gint ett)
 {
     return item ? btd_item_add_subtree(item, ett) : NULL;
 }
-void proto_item_append_text(proto_item *item, const char *format, ...) BTD_PRINTF(2, 3);
+/* The host's side of proto_item_append_text. */
+void btd_item_append_text(proto_item *item, const char *format, ...) BTD_PRINTF(2, 3);
+#if defined(__GNUC__) && !defined(__clang__)
+/* Without a tree every item is null: answered here, as for the text items. */
+__attribute__((always_inline)) static inline void proto_item_append_text(proto_item *item, const char *format, ...)
+    BTD_PRINTF(2, 3);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+__attribute__((always_inline)) static inline void proto_item_append_text(proto_item *item, const char *format, ...)
+{
+    if (item)
+        btd_item_append_text(item, format, __builtin_va_arg_pack());
+}
+#pragma GCC diagnostic pop
+#else
+#define proto_item_append_text btd_item_append_text
+#endif
 void proto_item_set_len(proto_item *item, gint length);
 
 /* Texts: rotating static buffers, valid for the current item. */
