@@ -300,10 +300,17 @@ void p_add_proto_data(frame_data* fd, int proto, void* data)
 
 void* p_alloc_proto_data(frame_data* fd, int proto, size_t size)
 {
-    void* mem = g_ctx->frame_store->alloc(size ? size : 1);
-    std::memset(mem, 0, size);
-    p_add_proto_data(fd, proto, mem);
-    return mem;
+    // The entry and its data in one allocation, the data after the entry.
+    constexpr size_t kEntry = (sizeof(btd_proto_data) + 15) & ~size_t(15);
+    char* mem = static_cast<char*>(g_ctx->frame_store->alloc(kEntry + (size ? size : 1)));
+    void* data = mem + kEntry;
+    std::memset(data, 0, size);
+    btd_proto_data* p = reinterpret_cast<btd_proto_data*>(mem);
+    p->proto = proto;
+    p->data = data;
+    p->next = fd->pfd;
+    fd->pfd = p;
+    return data;
 }
 
 void* p_alloc_frame_memory(frame_data*, size_t size)
