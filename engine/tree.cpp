@@ -280,8 +280,8 @@ proto_item* btd_tree_add_text(proto_tree* tree, tvbuff_t* tvb, gint start, gint 
     return n;
 }
 
-proto_item* proto_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
-                                       const char* format, ...)
+proto_item* btd_tree_add_none_format(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length,
+                                     const char* format, ...)
 {
     const header_field_info* hfi = checked_field(hfindex);
     if (!tree)
@@ -310,7 +310,7 @@ namespace {
 } // namespace
 
 // As btd_tree_add_item: no call to return from on the common path.
-proto_item* proto_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length, guint32 value)
+proto_item* btd_tree_add_uint(proto_tree* tree, int hfindex, tvbuff_t* tvb, gint start, gint length, guint32 value)
 {
     const header_field_info* hfi = checked_field(hfindex);
     if (!tree)

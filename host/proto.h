@@ -122,10 +122,39 @@ __attribute__((always_inline)) static inline proto_item *proto_tree_add_text(pro
 #else
 #define proto_tree_add_text btd_tree_add_text
 #endif
-proto_item *proto_tree_add_none_format(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
-                                       const char *format, ...) BTD_PRINTF(6, 7);
-proto_item *proto_tree_add_uint(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
-                                guint32 value);
+/* The host's side of proto_tree_add_none_format and proto_tree_add_uint. */
+proto_item *btd_tree_add_none_format(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
+                                     const char *format, ...) BTD_PRINTF(6, 7);
+proto_item *btd_tree_add_uint(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length, guint32 value);
+#if defined(__GNUC__) && !defined(__clang__)
+/* Without a tree, a registered field makes no item: answered here. */
+__attribute__((always_inline)) static inline proto_item *proto_tree_add_none_format(proto_tree *tree, int hfindex,
+                                                                                    tvbuff_t *tvb, gint start,
+                                                                                    gint length,
+                                                                                    const char *format, ...)
+    BTD_PRINTF(6, 7);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+__attribute__((always_inline)) static inline proto_item *proto_tree_add_none_format(proto_tree *tree, int hfindex,
+                                                                                    tvbuff_t *tvb, gint start,
+                                                                                    gint length,
+                                                                                    const char *format, ...)
+{
+    if (!tree && (unsigned)hfindex < (unsigned)btd_field_count)
+        return NULL;
+    return btd_tree_add_none_format(tree, hfindex, tvb, start, length, format, __builtin_va_arg_pack());
+}
+#pragma GCC diagnostic pop
+#else
+#define proto_tree_add_none_format btd_tree_add_none_format
+#endif
+static inline proto_item *proto_tree_add_uint(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
+                                              guint32 value)
+{
+    if (!tree && (unsigned)hfindex < (unsigned)btd_field_count)
+        return NULL;
+    return btd_tree_add_uint(tree, hfindex, tvb, start, length, value);
+}
 proto_item *proto_tree_add_bytes(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
                                  const guint8 *start_ptr);
 /* The host's side of proto_item_add_subtree. */
