@@ -98,6 +98,9 @@ void dissect_ppp_hdlc(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
     if (rest > 2)
         call_dissector(data_handle(), tvb_new_subset(tvb, off, rest - 2, rest - 2), pinfo, pt);
     proto_item* fi = proto_tree_add_item(pt, hf_ppp_fcs, tvb, len - 2, 2, TRUE);
+    // The check shows only in the item's text: without one, nothing to compute.
+    if (!fi || fi->phantom)
+        return;
     guint16 computed = guint16(~fcs16(tvb_get_ptr(tvb, 0, len - 2), len - 2));
     guint16 sent = tvb_get_letohs(tvb, len - 2);
     if (computed == sent)

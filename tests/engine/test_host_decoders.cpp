@@ -79,6 +79,7 @@ TEST(HostPpp, FieldsAndFrameCheckSequence)
         ASSERT_NE(d.find("ppp.protocol"), nullptr) << k.frame;
         EXPECT_EQ(d.find("ppp.protocol")->text, k.protocol) << k.frame;
         EXPECT_EQ(d.find("data") != nullptr, k.has_data) << k.frame;
+        EXPECT_EQ(c.call("ppp_hdlc", k.frame, 1, false).status, "ok") << k.frame << ", without a tree";
     }
     Capture c;
     Decoded short_frame = c.call("ppp_hdlc", "ff 03 c0 21");
