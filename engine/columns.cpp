@@ -19,6 +19,20 @@ size_t fit(const char* s, size_t n, size_t room)
     return k;
 }
 
+// The bytes of the first `n` of `s` that end on a whole UTF-8 sequence: a
+// text that formatting cut at the end of its buffer may end inside one.
+size_t whole_sequences(const char* s, size_t n)
+{
+    size_t lead = n;
+    while (lead > 0 && (static_cast<unsigned char>(s[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return n;
+    unsigned char c = static_cast<unsigned char>(s[lead - 1]);
+    size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return n - (lead - 1) < need ? lead - 1 : n;
+}
+
 // Writes `n` bytes of `s` at `at` in the column's own text.
 void put(column_info* c, int i, size_t at, const char* s, size_t n)
 {
@@ -77,9 +91,26 @@ static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* 
     if (n < 0)
         n = 0;
     // A text is what precedes its first zero byte (a %c of 0 ends it).
-    put(cinfo, i, at, buf, strnlen(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1));
+    size_t k = strnlen(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1);
+    if (size_t(n) >= sizeof buf)
+        k = whole_sequences(buf, k); // cut by the buffer
+    put(cinfo, i, at, buf, k);
     cinfo->at[i] = cinfo->text[i];
     cinfo->kept[i] = FALSE;
+}
+
+// Appends the whole of `s` when it fits in the column (what formatting
+// "%s" of it would write); false, with nothing written, when it does not.
+static bool append_whole(column_info* cinfo, gint col, const char* s)
+{
+    int i = btd_col_index(col);
+    size_t n = std::strlen(s);
+    if (cinfo->len[i] + n >= btd::kColumnMax)
+        return false;
+    own(cinfo, i);
+    std::memcpy(cinfo->text[i] + cinfo->len[i], s, n);
+    cinfo->len[i] += n;
+    return true;
 }
 
 void col_append_fstr(column_info* cinfo, gint col, const gchar* format, ...)
@@ -88,6 +119,17 @@ void col_append_fstr(column_info* cinfo, gint col, const gchar* format, ...)
         return;
     va_list ap;
     va_start(ap, format);
+    // A name appended with "%s" is copied rather than formatted.
+    if (format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+        va_list probe;
+        va_copy(probe, ap);
+        const char* s = va_arg(probe, const char*);
+        va_end(probe);
+        if (s && append_whole(cinfo, col, s)) {
+            va_end(ap);
+            return;
+        }
+    }
     col_vformat(cinfo, col, true, format, ap);
     va_end(ap);
 }

@@ -189,6 +189,9 @@ TEST(HostBounds, ColumnsAreTheSameWithAndWithoutATree)
 // Every way a column is written: literals kept, texts copied, appends to
 // either, and texts cut at the column's 2047 bytes without splitting a UTF-8
 // sequence, whichever call wrote them.
+// Not known to be null where it is used: formatted as a null text.
+const char* g_no_name = nullptr;
+
 TEST(HostColumns, KeptCopiedAppendedAndCut)
 {
     static std::string long_ascii(3000, 'a');
@@ -213,6 +216,17 @@ TEST(HostColumns, KeptCopiedAppendedAndCut)
          "x"},
         {"formatted after a literal", [](column_info* c) { col_set_str(c, COL_INFO, "n="); col_append_fstr(c, COL_INFO, "%d", 5); },
          "n=5"},
+        {"a name after a literal", [](column_info* c) { col_set_str(c, COL_INFO, "-> "); col_append_fstr(c, COL_INFO, "%s", "Inquiry"); },
+         "-> Inquiry"},
+        {"a name after a copy", [](column_info* c) { col_add_str(c, COL_INFO, "<- "); col_append_fstr(c, COL_INFO, "%s", "Reset"); },
+         "<- Reset"},
+        {"a null name", [](column_info* c) { col_append_fstr(c, COL_INFO, "%s", g_no_name); }, "(null)"},
+        {"a name that does not fit", [](column_info* c) { col_add_str(c, COL_INFO, "ab"); col_append_fstr(c, COL_INFO, "%s", long_ascii.c_str()); },
+         "ab" + std::string(2045, 'a')},
+        {"a name that just fits", [](column_info* c) { col_add_str(c, COL_INFO, "a"); col_append_fstr(c, COL_INFO, "%s", long_ascii.c_str() + 954); },
+         std::string(2047, 'a')},
+        {"a name cut before a split sequence", [](column_info* c) { col_append_fstr(c, COL_INFO, "%s", long_utf8.c_str()); },
+         std::string(2046, 'b')},
         {"long literal cut", [](column_info* c) { col_set_str(c, COL_INFO, long_ascii.c_str()); }, std::string(2047, 'a')},
         {"long copy cut", [](column_info* c) { col_add_str(c, COL_INFO, long_ascii.c_str()); }, std::string(2047, 'a')},
         {"append cut", [](column_info* c) { col_add_str(c, COL_INFO, "ab"); col_append_str(c, COL_INFO, long_ascii.c_str()); },
