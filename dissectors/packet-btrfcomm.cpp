@@ -417,6 +417,26 @@ static inline int ppp_plain_run_end(const guint8 *p, int i, int len)
 }
 
 /*
+ * Copies the `n` bytes of a run to `to`, which has room for `room`, from
+ * `from`, which has `have` bytes.  Runs are short: one of sixteen bytes or
+ * fewer is one 16-byte copy when both sides hold sixteen (the bytes past
+ * the run are written over later or never read).
+ */
+static inline void copy_run(guint8 *to, int room, const guint8 *from, int have, int n)
+{
+#if defined(__SSE2__)
+    if (n <= 16 && room >= 16 && have >= 16) {
+        _mm_storeu_si128((__m128i *)to, _mm_loadu_si128((const __m128i *)from));
+        return;
+    }
+#else
+    (void)room;
+    (void)have;
+#endif
+    memcpy(to, from, (size_t)n);
+}
+
+/*
  * Takes `len` bytes of the stream: unescapes them and cuts a frame at every
  * flag that closes one.  A frame that outgrows the stream buffer is dropped
  * and the stream starts again at the next flag.
@@ -445,7 +465,7 @@ static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_str
                     is_discarding = 1;
                     current = 0;
                 } else {
-                    memcpy(buf + current, p + i, (size_t)(run - i));
+                    copy_run(buf + current, capacity - current, p + i, len - i, run - i);
                     current += run - i;
                 }
                 i = run;
