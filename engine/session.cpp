@@ -29,6 +29,16 @@ void release_proto_data(frame_data& fd)
 }
 } // namespace
 
+// A data source of the frame: a buffer not yet in one starts it.
+inline void add_source(btd_frame_context& c, tvbuff_t* tvb, const char* name)
+{
+    if (tvb->ds_index < 0) {
+        tvb->ds_index = gint(c.sources.size());
+        tvb->ds_offset = 0;
+    }
+    c.sources.push_back({name, tvb});
+}
+
 // One frame's context: what decoding it made (arena, columns, sources,
 // buffers with free routines), and in a single-pass reading its frame record,
 // per-frame data and a copy of its bytes when the session keeps several.
@@ -245,7 +255,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     tvb->length = gint(caplen);
     tvb->reported_length = gint(len < caplen ? caplen : len);
     tvb->ds_index = -1;
-    add_new_data_source(&pinfo, tvb, "Frame");
+    add_source(c, tvb, "Frame");
 
     FrameResult r;
     r.rel_time = rel_time(fd);
@@ -279,12 +289,7 @@ using btd::g_ctx;
 
 void add_new_data_source(packet_info*, tvbuff_t* tvb, const char* name)
 {
-    btd_frame_context* c = g_ctx;
-    if (tvb->ds_index < 0) {
-        tvb->ds_index = gint(c->sources.size());
-        tvb->ds_offset = 0;
-    }
-    c->sources.push_back({name, tvb});
+    btd::add_source(*g_ctx, tvb, name);
 }
 
 // ---- per-frame data ----------------------------------------------------------
