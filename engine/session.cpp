@@ -258,7 +258,8 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     add_source(c, tvb, "Frame");
 
     FrameResult r;
-    r.rel_time = rel_time(fd);
+    // A single-pass frame's record is its slot's.
+    r.rel_time = fd == &slot.current ? slot.current_rel : rel_time(fd);
     try {
         dissect_frame_item(tvb, &pinfo, root, r.rel_time);
         entry(tvb, &pinfo, root, user);
