@@ -67,8 +67,9 @@ struct Selection {
     Statistics stats;
     std::unique_ptr<CaptureSaver> saver;
     bool failed = false;
+    bool filtering = false; // a filter that is not blank: asked of each frame
 
-    bool active() const { return !filter.blank() || !stats.empty(); }
+    bool active() const { return filtering || !stats.empty(); }
 
     // Sets everything up from the options; an exit status when that fails.
     int prepare(const Options& o)
@@ -78,6 +79,7 @@ struct Selection {
             std::fprintf(stderr, "btdissect: -Y: %s\n", format_filter_error(o.filter, fe).c_str());
             return 1;
         }
+        filtering = !filter.blank();
         std::string err;
         for (const auto& z : o.stats) {
             if (!stats.add(z, err)) {
@@ -98,14 +100,16 @@ struct Selection {
     // Whether the frame passes; if so it is counted and saved.
     bool take(const FrameResult& r, const Record& rec)
     {
-        if (!filter.matches(r))
+        if (filtering && !filter.matches(r))
             return false;
         if (!stats.empty())
             stats.frame(r.tree, rec.caplen);
-        std::string err;
-        if (saver && !failed && !saver->write(rec, err)) {
-            std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
-            failed = true;
+        if (saver && !failed) {
+            std::string err;
+            if (!saver->write(rec, err)) {
+                std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
+                failed = true;
+            }
         }
         return true;
     }
