@@ -145,13 +145,10 @@ bool add_frame_items(tvbuff_t* tvb, proto_tree* tree, const frame_data* fd, doub
     return true;
 }
 
-} // namespace
-
-void dissect_frame_item(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, double rel_time)
+// The frame's items in a tree.  Apart, so that a frame without a tree does
+// not pay for this one's registers and stack.
+[[gnu::noinline]] void frame_items(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, double rel_time)
 {
-    g_ctx->current_proto = proto_frame;
-    if (!tree)
-        return;
     frame_data* fd = pinfo->fd;
     if (!g_ctx->fields && add_frame_items(tvb, tree, fd, rel_time))
         return;
@@ -175,6 +172,15 @@ void dissect_frame_item(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, dou
         time->text_len = guint32(t.at() - buf);
         time->text = g_ctx->arena.strdup(buf, time->text_len);
     }
+}
+
+} // namespace
+
+void dissect_frame_item(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, double rel_time)
+{
+    g_ctx->current_proto = proto_frame;
+    if (tree)
+        frame_items(tvb, pinfo, tree, rel_time);
 }
 
 } // namespace btd
