@@ -217,7 +217,8 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     FrameSlot& slot = *s.slots[s.next];
     s.release(slot);
     s.last = s.next;
-    s.next = (s.next + 1) % s.slots.size();
+    if (++s.next == s.slots.size())
+        s.next = 0;
     btd_frame_context& c = slot.ctx;
     g_ctx = &c;
     slot.in_frame = true;
@@ -237,7 +238,12 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     pinfo.dl_dst = {6, kNoAddress};
     pinfo.ctx = &c;
 
-    proto_node* root = mode.tree ? c.arena.make<proto_node>() : nullptr;
+    proto_node* root = nullptr;
+    if (mode.tree) {
+        root = c.arena.alloc_cleared<proto_node>();
+        root->ds = -1;
+        root->ett = -1;
+    }
 
     // Buffers count bytes in a gint.  A capture may claim any 32-bit wire
     // length; beyond kMaxFrameLength it is held at that limit, which leaves
@@ -257,31 +263,28 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     tvb->ds_index = -1;
     add_source(c, tvb, "Frame");
 
-    FrameResult r;
     // A single-pass frame's record is its slot's.
-    r.rel_time = fd == &slot.current ? slot.current_rel : rel_time(fd);
+    double rel = fd == &slot.current ? slot.current_rel : rel_time(fd);
+    Status status = Status::Ok;
+    const char* status_proto = "";
     try {
-        dissect_frame_item(tvb, &pinfo, root, r.rel_time);
+        dissect_frame_item(tvb, &pinfo, root, rel);
         entry(tvb, &pinfo, root, user);
     } catch (const BoundsError& e) {
-        r.status = e.kind;
+        status = e.kind;
         const ProtocolInfo* p = protocol_info(e.proto);
-        r.status_proto = p ? p->short_name : "";
+        status_proto = p ? p->short_name : "";
         bool malformed = e.kind == Status::Malformed;
         if (root)
             proto_tree_add_text(root, tvb, 0, 0, malformed ? "[Malformed Packet: %s]" : "[Packet size limited during capture: %s]",
-                                r.status_proto);
+                                status_proto);
         col_append_str(pinfo.cinfo, COL_INFO, malformed ? " [Malformed Packet]" : " [Packet size limited during capture]");
     }
     fd->flags.visited = 1;
 
-    r.tree = root;
-    r.protocol = column_text(c.cinfo, 0);
-    r.info = column_text(c.cinfo, 1);
-    r.sources = c.sources;
-    r.fd = fd;
-    r.slot = int(s.last);
-    return r;
+    // Every member given: the result is written once, not cleared first.
+    return FrameResult{root, column_text(c.cinfo, 0), column_text(c.cinfo, 1), status, status_proto, c.sources, fd, rel,
+                       int(s.last)};
 }
 
 } // namespace btd
