@@ -102,17 +102,9 @@ public:
     // alloc_cleared).  A caller that goes on in another function when this
     // fails (a tail call) has no call on its common path, and so keeps few
     // registers to save.
-    template <class T> [[gnu::always_inline]] T* try_alloc_cleared()
-    {
-        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 16 == 0);
-        uintptr_t p = (reinterpret_cast<uintptr_t>(ptr_) + alignof(T) - 1) & ~uintptr_t(alignof(T) - 1);
-        if (!ptr_ || p + sizeof(T) + kGap > reinterpret_cast<uintptr_t>(end_))
-            return nullptr;
-        ptr_ = reinterpret_cast<char*>(p + sizeof(T) + kGap);
-        char* at = static_cast<char*>(expose(reinterpret_cast<char*>(p), sizeof(T)));
-        clear_wide(at, std::make_index_sequence<sizeof(T) / 16>());
-        return reinterpret_cast<T*>(at);
-    }
+    template <class T> [[gnu::always_inline]] T* try_alloc_cleared() { return try_take<T, true>(); }
+    // The same for a caller that writes every member itself: not cleared.
+    template <class T> [[gnu::always_inline]] T* try_alloc() { return try_take<T, false>(); }
 
     char* strdup(const char* s, size_t n)
     {
@@ -163,6 +155,20 @@ private:
         ptr_ = reinterpret_cast<char*>(p + n + kGap);
         end_ = b.mem + b.size;
         return expose(reinterpret_cast<char*>(p), n);
+    }
+
+    // A T from the current block, cleared or not; null when it has no room.
+    template <class T, bool Clear> [[gnu::always_inline]] T* try_take()
+    {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 16 == 0);
+        uintptr_t p = (reinterpret_cast<uintptr_t>(ptr_) + alignof(T) - 1) & ~uintptr_t(alignof(T) - 1);
+        if (!ptr_ || p + sizeof(T) + kGap > reinterpret_cast<uintptr_t>(end_))
+            return nullptr;
+        ptr_ = reinterpret_cast<char*>(p + sizeof(T) + kGap);
+        char* at = static_cast<char*>(expose(reinterpret_cast<char*>(p), sizeof(T)));
+        if constexpr (Clear)
+            clear_wide(at, std::make_index_sequence<sizeof(T) / 16>());
+        return reinterpret_cast<T*>(at);
     }
 
     template <size_t... I> static void clear_wide(char* p, std::index_sequence<I...>)

@@ -81,7 +81,7 @@ const gchar* tvb_bytes_to_str(tvbuff_t* tvb, gint offset, gint length)
 
 namespace {
 
-// The members of the subset `sub` (cleared) of `tvb`.
+// The members of the subset `sub` of `tvb`, every one written.
 [[gnu::always_inline]] inline tvbuff_t* fill_subset(tvbuff_t* sub, tvbuff_t* tvb, gint offset, gint captured,
                                                     gint reported)
 {
@@ -91,13 +91,16 @@ namespace {
     sub->ds_index = tvb->ds_index;
     sub->ds_offset = tvb->ds_offset + offset;
     sub->real_parent = tvb;
+    sub->free_cb = nullptr;
+    sub->next_child = nullptr;
     return sub;
 }
 
 // The same when the arena's block is full.
 [[gnu::noinline]] tvbuff_t* subset_new_block(tvbuff_t* tvb, gint offset, gint captured, gint reported)
 {
-    return fill_subset(g_ctx->arena.alloc_cleared<tvbuff_t>(), tvb, offset, captured, reported);
+    return fill_subset(static_cast<tvbuff_t*>(g_ctx->arena.alloc(sizeof(tvbuff_t), alignof(tvbuff_t))), tvb, offset,
+                       captured, reported);
 }
 
 } // namespace
@@ -105,7 +108,7 @@ namespace {
 // Every layer makes one or two subsets a frame.  The common path has no call
 // to return from (the full-block case is a tail call, a bad range raises),
 // so it saves no registers.
-tvbuff_t* tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint reported_length)
+tvbuff_t* btd_tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint reported_length)
 {
     gint captured = checked_length(tvb, offset, length);
     gint reported;
@@ -120,7 +123,20 @@ tvbuff_t* tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint reported_
         if (captured > reported)
             captured = reported; // bytes past the reported length are not part of the view
     }
-    tvbuff_t* sub = g_ctx->arena.try_alloc_cleared<tvbuff_t>();
+    tvbuff_t* sub = g_ctx->arena.try_alloc<tvbuff_t>();
+    if (!sub) [[unlikely]]
+        return subset_new_block(tvb, offset, captured, reported);
+    return fill_subset(sub, tvb, offset, captured, reported);
+}
+
+tvbuff_t* btd_tvb_new_subset_rest(tvbuff_t* tvb, gint offset)
+{
+    tvb_ensure_bytes(tvb, offset, 0);
+    gint captured = tvb->length - offset;
+    gint reported = tvb->reported_length - offset;
+    if (reported < captured)
+        reported = captured;
+    tvbuff_t* sub = g_ctx->arena.try_alloc<tvbuff_t>();
     if (!sub) [[unlikely]]
         return subset_new_block(tvb, offset, captured, reported);
     return fill_subset(sub, tvb, offset, captured, reported);

@@ -107,7 +107,17 @@ const gchar *tvb_bytes_to_str(tvbuff_t *tvb, gint offset, gint length);
  * -1 the reported rest.  A reported length smaller than the captured bytes
  * limits the captured bytes too.
  */
-tvbuff_t *tvb_new_subset(tvbuff_t *tvb, gint offset, gint length, gint reported_length);
+tvbuff_t *btd_tvb_new_subset(tvbuff_t *tvb, gint offset, gint length, gint reported_length);
+/* The same for the most common view, the rest of the buffer from `offset`. */
+tvbuff_t *btd_tvb_new_subset_rest(tvbuff_t *tvb, gint offset);
+static inline tvbuff_t *tvb_new_subset(tvbuff_t *tvb, gint offset, gint length, gint reported_length)
+{
+#if defined(__GNUC__)
+    if (__builtin_constant_p(length) && length == -1 && __builtin_constant_p(reported_length) && reported_length == -1)
+        return btd_tvb_new_subset_rest(tvb, offset);
+#endif
+    return btd_tvb_new_subset(tvb, offset, length, reported_length);
+}
 /* A new top-level buffer over memory the caller keeps alive (or frees via the callback). */
 tvbuff_t *tvb_new_real_data(const guint8 *data, guint length, gint reported_length);
 /* Ties `child` to `parent`: it is released together with the frame's buffers. */

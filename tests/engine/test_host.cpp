@@ -147,6 +147,34 @@ TEST(HostBounds, EveryAccessorAndValueItemChecksItsBytes)
     }
 }
 
+// The rest of a buffer (-1, -1) has a call of its own: the view it makes,
+// and the failure past the end, are those of the general call.
+TEST(HostBounds, RestOfABufferIsTheSameViewEitherWay)
+{
+    static volatile int rest = -1; // not known to be -1 where it is used: the general call
+    for (int off : {0, 1, 2, 3, 4}) {
+        std::string rest_status;
+        for (bool general : {false, true}) {
+            Decoded d = run("01 02 03 04", [off, general](tvbuff_t* t, packet_info*, proto_tree*) {
+                tvbuff_t* base = tvb_new_subset(t, 1, 2, 3); // 2 bytes captured of 3
+                tvbuff_t* v = general ? tvb_new_subset(base, off, rest, rest) : tvb_new_subset(base, off, -1, -1);
+                EXPECT_EQ(v->data, base->data + off);
+                EXPECT_EQ(v->length, 2 - off);
+                EXPECT_EQ(v->reported_length, 3 - off);
+                EXPECT_EQ(v->ds_index, base->ds_index);
+                EXPECT_EQ(v->ds_offset, base->ds_offset + off);
+                EXPECT_EQ(v->real_parent, base);
+                EXPECT_EQ(v->free_cb, nullptr);
+            });
+            if (general) {
+                EXPECT_EQ(d.status, rest_status) << "offset " << off;
+            }
+            rest_status = d.status;
+        }
+        EXPECT_EQ(rest_status, off <= 2 ? "ok" : off == 3 ? "truncated" : "malformed") << "offset " << off;
+    }
+}
+
 TEST(HostBounds, ZeroLengthAtEndIsFineAndLabelsAreCut)
 {
     Decoded d = run("01 02 03", [](tvbuff_t* t, packet_info*, proto_tree* tr) {
