@@ -42,10 +42,33 @@ struct dissector_handle {
     const char* name;
 };
 
+// A table's decoders by key, open-addressed with a mask: a lookup is a
+// multiplication and a probe or two, with no division.  At most half the
+// places are used; a free place has no handle.
 struct dissector_table {
     std::string name;
     std::string ui_name;
-    std::unordered_map<guint32, dissector_handle*> entries;
+    std::vector<guint32> keys;
+    std::vector<dissector_handle*> handles;
+    size_t used = 0;
+
+    static size_t place(guint32 key, size_t mask)
+    {
+        guint32 h = key * 0x9E3779B1u;
+        return (h ^ (h >> 16)) & mask;
+    }
+    dissector_handle* find(guint32 key) const
+    {
+        if (handles.empty())
+            return nullptr;
+        size_t mask = handles.size() - 1;
+        for (size_t i = place(key, mask);; i = (i + 1) & mask) {
+            if (!handles[i] || keys[i] == key)
+                return handles[i];
+        }
+    }
+    // Adds or replaces the decoder of `key`.
+    void add(guint32 key, dissector_handle* handle);
 };
 
 struct btd_frame_context {

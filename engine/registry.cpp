@@ -235,17 +235,41 @@ void dissector_add(const char* name, guint32 key, dissector_handle_t handle)
         return;
     }
     if (handle)
-        t->entries[key] = handle;
+        t->add(key, handle);
+}
+
+void dissector_table::add(guint32 key, dissector_handle* handle)
+{
+    if (2 * (used + 1) > handles.size()) {
+        // Grown to twice the places (8 at first), every entry placed again.
+        std::vector<guint32> old_keys = std::move(keys);
+        std::vector<dissector_handle*> old_handles = std::move(handles);
+        size_t size = old_handles.empty() ? 8 : 2 * old_handles.size();
+        keys.assign(size, 0);
+        handles.assign(size, nullptr);
+        used = 0;
+        for (size_t i = 0; i < old_handles.size(); ++i)
+            if (old_handles[i])
+                add(old_keys[i], old_handles[i]);
+    }
+    size_t mask = handles.size() - 1;
+    size_t i = place(key, mask);
+    while (handles[i] && keys[i] != key)
+        i = (i + 1) & mask;
+    if (!handles[i])
+        ++used;
+    keys[i] = key;
+    handles[i] = handle;
 }
 
 gboolean dissector_try_port(dissector_table_t table, guint32 key, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
 {
     if (!table)
         return FALSE;
-    auto it = table->entries.find(key);
-    if (it == table->entries.end())
+    dissector_handle* handle = table->find(key);
+    if (!handle)
         return FALSE;
-    call_dissector(it->second, tvb, pinfo, tree);
+    call_dissector(handle, tvb, pinfo, tree);
     return TRUE;
 }
 

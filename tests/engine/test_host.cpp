@@ -576,6 +576,18 @@ TEST(HostDissectors, TableFindsEachKeyAndALaterAddReplaces)
     });
     EXPECT_EQ(d.status, "ok");
     EXPECT_EQ(called, (std::vector<int>{5, 2, 6, 1, 4}));
+
+    // Many keys: the table grows several times and keys share places.
+    register_dissector_table("hosttest.many", "Many keys", FT_UINT32, BASE_HEX);
+    dissector_handle_t h = create_dissector_handle(mark<7>, proto_hosttest);
+    for (guint32 k = 0; k < 3000; k += 3)
+        dissector_add("hosttest.many", k * 0x10001u, h);
+    d = run("00", [](tvbuff_t* t, packet_info* pinfo, proto_tree* tr) {
+        dissector_table_t table = find_dissector_table("hosttest.many");
+        for (guint32 k = 0; k < 3000; ++k)
+            ASSERT_EQ(bool(dissector_try_port(table, k * 0x10001u, t, pinfo, tr)), k % 3 == 0) << k;
+    });
+    EXPECT_EQ(d.status, "ok");
 }
 
 TEST(HostDissectors, MissingHandleShowsTheBytesAsData)
