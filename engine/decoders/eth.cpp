@@ -49,15 +49,34 @@ hf_register_info hf[] = {
 
 gint* ett[] = {&ett_eth};
 
+// The last Ethernet type named, with its name and the name's length: the
+// frames of a capture mostly share one type.  The engine decodes on one
+// thread, as its frame context says.
+struct TypeName {
+    bool known = false;
+    guint16 type = 0;
+    const char* name = nullptr;
+    size_t len = 0;
+};
+TypeName g_last_type;
+
 // The info column of a link-layer Ethernet frame: the type's name, kept
 // rather than copied when the table has it (the table's texts are static),
 // else "Ethernet type 0x...." formatted into the column.
 void set_type_info(column_info* cinfo, guint16 type)
 {
-    if (const char* name = value_text(type, etype_vals))
-        col_set_str(cinfo, COL_INFO, name);
-    else
-        col_add_str(cinfo, COL_INFO, val_to_str(type, etype_vals, "Ethernet type 0x%04x"));
+    if (!g_last_type.known || g_last_type.type != type) {
+        const char* name = value_text(type, etype_vals);
+        if (!name) {
+            col_add_str(cinfo, COL_INFO, val_to_str(type, etype_vals, "Ethernet type 0x%04x"));
+            return;
+        }
+        g_last_type = {true, type, name, std::strlen(name)};
+    }
+    int i = btd_col_index(COL_INFO);
+    cinfo->at[i] = g_last_type.name;
+    cinfo->len[i] = g_last_type.len;
+    cinfo->kept[i] = TRUE;
 }
 
 // The Ethernet item with its ", Src: ..., Dst: ..." text and its three fields.
