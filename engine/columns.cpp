@@ -103,13 +103,10 @@ static void col_vformat(column_info* cinfo, gint col, bool append, const gchar* 
 // "%s" of it would write); false, with nothing written, when it does not.
 static bool append_whole(column_info* cinfo, gint col, const char* s)
 {
-    int i = btd_col_index(col);
     size_t n = std::strlen(s);
-    if (cinfo->len[i] + n >= btd::kColumnMax)
+    if (cinfo->len[btd_col_index(col)] + n >= btd::kColumnMax)
         return false;
-    own(cinfo, i);
-    std::memcpy(cinfo->text[i] + cinfo->len[i], s, n);
-    cinfo->len[i] += n;
+    col_write(cinfo, col, COL_APPEND, s, n);
     return true;
 }
 

@@ -70,19 +70,22 @@ static inline gboolean check_col(column_info *cinfo, gint col)
 enum { COL_REPLACE = 0, COL_APPEND = 1, COL_KEEP = 2 };
 void col_write(column_info *cinfo, gint col, int how, const gchar *str, size_t len);
 
+/* The host's side of col_set_str, for a text of `n` bytes. */
+static inline void btd_col_keep(column_info *cinfo, gint col, const gchar *str, size_t n)
+{
+    if (n < BTD_COL_MAX) {
+        cinfo->at[btd_col_index(col)] = str;
+        cinfo->len[btd_col_index(col)] = n;
+        cinfo->kept[btd_col_index(col)] = TRUE;
+    } else {
+        col_write(cinfo, col, COL_KEEP, str, n); /* cut to what the column holds */
+    }
+}
 /* `str` is kept, not copied: a literal, or a text that lives as long as the frame. */
 static inline void col_set_str(column_info *cinfo, gint col, const gchar *str)
 {
-    if (check_col(cinfo, col) && str) {
-        size_t n = strlen(str);
-        if (n < BTD_COL_MAX) {
-            cinfo->at[btd_col_index(col)] = str;
-            cinfo->len[btd_col_index(col)] = n;
-            cinfo->kept[btd_col_index(col)] = TRUE;
-        } else {
-            col_write(cinfo, col, COL_KEEP, str, n); /* cut to what the column holds */
-        }
-    }
+    if (check_col(cinfo, col) && str)
+        btd_col_keep(cinfo, col, str, strlen(str));
 }
 static inline void col_add_str(column_info *cinfo, gint col, const gchar *str)
 {

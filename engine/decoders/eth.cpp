@@ -73,10 +73,7 @@ void set_type_info(column_info* cinfo, guint16 type)
         }
         g_last_type = {true, type, name, std::strlen(name)};
     }
-    int i = btd_col_index(COL_INFO);
-    cinfo->at[i] = g_last_type.name;
-    cinfo->len[i] = g_last_type.len;
-    cinfo->kept[i] = TRUE;
+    btd_col_keep(cinfo, COL_INFO, g_last_type.name, g_last_type.len);
 }
 
 // The Ethernet item with its ", Src: ..., Dst: ..." text and its three fields.
