@@ -103,6 +103,22 @@ namespace {
                        captured, reported);
 }
 
+// The subset itself, from the current block when it has room.
+[[gnu::always_inline]] inline tvbuff_t* make_subset(tvbuff_t* tvb, gint offset, gint captured, gint reported)
+{
+    tvbuff_t* sub = g_ctx->arena.try_alloc<tvbuff_t>();
+    if (!sub) [[unlikely]]
+        return subset_new_block(tvb, offset, captured, reported);
+    return fill_subset(sub, tvb, offset, captured, reported);
+}
+
+// The reported rest from `offset`: never less than the captured bytes.
+inline gint reported_rest(const tvbuff_t* tvb, gint offset, gint captured)
+{
+    gint reported = tvb->reported_length - offset;
+    return reported < captured ? captured : reported;
+}
+
 } // namespace
 
 // Every layer makes one or two subsets a frame.  The common path has no call
@@ -113,9 +129,7 @@ tvbuff_t* btd_tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint repor
     gint captured = checked_length(tvb, offset, length);
     gint reported;
     if (reported_length == -1) {
-        reported = tvb->reported_length - offset;
-        if (reported < captured)
-            reported = captured;
+        reported = reported_rest(tvb, offset, captured);
     } else if (reported_length < -1) {
         tvb_bounds_fail(tvb, offset, reported_length);
     } else {
@@ -123,23 +137,14 @@ tvbuff_t* btd_tvb_new_subset(tvbuff_t* tvb, gint offset, gint length, gint repor
         if (captured > reported)
             captured = reported; // bytes past the reported length are not part of the view
     }
-    tvbuff_t* sub = g_ctx->arena.try_alloc<tvbuff_t>();
-    if (!sub) [[unlikely]]
-        return subset_new_block(tvb, offset, captured, reported);
-    return fill_subset(sub, tvb, offset, captured, reported);
+    return make_subset(tvb, offset, captured, reported);
 }
 
 tvbuff_t* btd_tvb_new_subset_rest(tvbuff_t* tvb, gint offset)
 {
     tvb_ensure_bytes(tvb, offset, 0);
     gint captured = tvb->length - offset;
-    gint reported = tvb->reported_length - offset;
-    if (reported < captured)
-        reported = captured;
-    tvbuff_t* sub = g_ctx->arena.try_alloc<tvbuff_t>();
-    if (!sub) [[unlikely]]
-        return subset_new_block(tvb, offset, captured, reported);
-    return fill_subset(sub, tvb, offset, captured, reported);
+    return make_subset(tvb, offset, captured, reported_rest(tvb, offset, captured));
 }
 
 tvbuff_t* tvb_new_real_data(const guint8* data, guint length, gint reported_length)
