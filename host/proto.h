@@ -77,6 +77,11 @@ void proto_register_subtree_array(gint *const *indices, int count);
 
 /* The number of registered fields, protocols included (kept by the host). */
 extern int btd_field_count;
+/* Whether `hfindex` is a registered field: the host raises for one that is not. */
+static inline int btd_field_known(int hfindex)
+{
+    return (unsigned)hfindex < (unsigned)btd_field_count;
+}
 
 /* The host's side of proto_tree_add_item. */
 proto_item *btd_tree_add_item(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
@@ -92,7 +97,7 @@ proto_item *btd_tree_add_item(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint
 static inline proto_item *proto_tree_add_item(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start,
                                               gint length, gboolean little_endian)
 {
-    if (!tree && (unsigned)hfindex < (unsigned)btd_field_count && start >= 0 && start <= tvb->length &&
+    if (!tree && btd_field_known(hfindex) && start >= 0 && start <= tvb->length &&
         (length == -1 || (length >= 0 && length <= tvb->length - start)))
         return NULL;
     return btd_tree_add_item(tree, hfindex, tvb, start, length, little_endian);
@@ -140,7 +145,7 @@ __attribute__((always_inline)) static inline proto_item *proto_tree_add_none_for
                                                                                     gint length,
                                                                                     const char *format, ...)
 {
-    if (!tree && (unsigned)hfindex < (unsigned)btd_field_count)
+    if (!tree && btd_field_known(hfindex))
         return NULL;
     return btd_tree_add_none_format(tree, hfindex, tvb, start, length, format, __builtin_va_arg_pack());
 }
@@ -151,7 +156,7 @@ __attribute__((always_inline)) static inline proto_item *proto_tree_add_none_for
 static inline proto_item *proto_tree_add_uint(proto_tree *tree, int hfindex, tvbuff_t *tvb, gint start, gint length,
                                               guint32 value)
 {
-    if (!tree && (unsigned)hfindex < (unsigned)btd_field_count)
+    if (!tree && btd_field_known(hfindex))
         return NULL;
     return btd_tree_add_uint(tree, hfindex, tvb, start, length, value);
 }
