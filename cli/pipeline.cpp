@@ -13,7 +13,9 @@ namespace btd {
 namespace {
 
 constexpr uint64_t kStop = uint64_t(1) << 63; // in handed_: no more frames will come
-constexpr uint64_t kBatch = 32;
+constexpr uint64_t kBatch = 32;   // frames between wake-ups of a sleeping writer
+constexpr uint64_t kAnnounce = 8; // frames between stores of the count handed over (divides kBatch)
+static_assert(kBatch % kAnnounce == 0);
 
 // Spins briefly, then sleeps, until `counter` differs from `seen`.
 void wait_change(const std::atomic<uint64_t>& counter, uint64_t seen)
@@ -63,32 +65,47 @@ void OutputPipeline::claim_next()
     int slot = session_.next_slot();
     uint64_t pending = slot_seq_[size_t(slot)];
     if (pending) {
-        // The frame in this slot was handed over as number pending - 1.  If
-        // it is not written yet, wait for a batch of frames to be written,
-        // so that the next few claims do not wait again.
-        uint64_t w = written_.load(std::memory_order_acquire);
-        if (w < pending) {
-            uint64_t handed = handed_.load(std::memory_order_relaxed) & ~kStop;
-            uint64_t target = pending + kBatch - 1 < handed ? pending + kBatch - 1 : handed;
-            handed_.notify_one(); // the writer may sleep on frames not yet announced
-            for (; w < target; w = written_.load(std::memory_order_acquire))
-                wait_change(written_, w);
+        // The frame in this slot was handed over as number pending - 1.  The
+        // count of frames written is read again only when the one last read
+        // does not cover it: the writer stores the count after every frame,
+        // and a read on every claim would bring its line over each time.
+        if (seen_written_ < pending) {
+            uint64_t w = written_.load(std::memory_order_acquire);
+            if (w < pending) {
+                // Not written yet: wait for a batch of frames to be written,
+                // so that the next few claims do not wait again.
+                uint64_t handed = handed_count_;
+                uint64_t target = pending + kBatch - 1 < handed ? pending + kBatch - 1 : handed;
+                announce(true); // the writer may sleep on frames not yet announced
+                for (; w < target; w = written_.load(std::memory_order_acquire))
+                    wait_change(written_, w);
+            }
+            seen_written_ = w;
         }
         slot_seq_[size_t(slot)] = 0;
     }
     session_.release(slot);
 }
 
+void OutputPipeline::announce(bool wake)
+{
+    handed_.store(handed_count_, std::memory_order_release);
+    if (wake)
+        handed_.notify_one();
+}
+
 void OutputPipeline::write(const FrameView& view, int slot)
 {
-    uint64_t n = handed_.load(std::memory_order_relaxed);
+    uint64_t n = handed_count_;
     // The ring has a place per slot, and a slot is handed over at most once
     // before it is written, so the place of frame n is free.
     ring_[n % ring_.size()] = Entry{view, slot};
     slot_seq_[size_t(slot)] = n + 1;
-    handed_.store(n + 1, std::memory_order_release);
-    if ((n + 1) % kBatch == 0)
-        handed_.notify_one();
+    handed_count_ = n + 1;
+    // Announced a few frames at a time: a waiting writer reads the count
+    // over and over, and every store would take its line back from it.
+    if ((n + 1) % kAnnounce == 0)
+        announce((n + 1) % kBatch == 0);
 }
 
 void OutputPipeline::run()
@@ -115,6 +132,7 @@ void OutputPipeline::finish()
 {
     if (!thread_.joinable())
         return;
+    announce(false);
     handed_.fetch_or(kStop, std::memory_order_acq_rel);
     handed_.notify_one();
     thread_.join();

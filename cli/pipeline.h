@@ -47,6 +47,8 @@ public:
 
 private:
     void run();
+    // Stores the count of frames handed over for the writer, and wakes it.
+    void announce(bool wake);
 
     struct Entry {
         FrameView view;
@@ -59,8 +61,12 @@ private:
     std::vector<uint64_t> slot_seq_;    // per slot: 1 + sequence number of its pending write, 0 if none
     // Each counter on a cache line of its own: one side stores to it on
     // every frame, the other reads it.
-    alignas(64) std::atomic<uint64_t> handed_{0}; // frames handed over
+    alignas(64) std::atomic<uint64_t> handed_{0}; // frames handed over, as announced
     alignas(64) std::atomic<uint64_t> written_{0}; // frames written
+    // The decoding thread's own: frames handed over, and the count of
+    // frames written it read last.
+    alignas(64) uint64_t handed_count_ = 0;
+    uint64_t seen_written_ = 0;
     std::thread thread_;
 };
 

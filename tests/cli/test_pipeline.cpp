@@ -126,6 +126,28 @@ TEST(WriterThread, WritesWhatTheDecodingThreadWouldInEveryFormat)
     }
 }
 
+// The decoding thread tells the writer of new frames a few at a time: the
+// last frames of a reading, fewer than one such group or between two, are
+// written too, and so are frames a filter thins out.
+TEST(WriterThread, WritesTheLastFramesOfAnyCount)
+{
+    test::Capture warm;
+    std::vector<Frame> all = frames_of_example(1);
+    ASSERT_GE(all.size(), size_t(20));
+    OutputOptions o;
+    o.detail = true;
+    bool (*every)(uint32_t) = [](uint32_t) { return true; };
+    bool (*odd)(uint32_t) = [](uint32_t n) { return n % 2 == 1; };
+    for (size_t count : {size_t(1), size_t(2), size_t(7), size_t(8), size_t(9), size_t(17)}) {
+        std::vector<Frame> frames(all.begin(), all.begin() + std::ptrdiff_t(count));
+        for (auto pick : {every, odd}) {
+            std::string plain = write_all(frames, o, false, pick);
+            EXPECT_FALSE(plain.empty());
+            EXPECT_TRUE(plain == write_all(frames, o, true, pick)) << count << " frames";
+        }
+    }
+}
+
 // Summary lines through their writer thread: the columns are copied into
 // batches, so each frame's slot may be reused at once.
 std::string write_lines(const std::vector<Frame>& frames, bool (*pick)(uint32_t number))
