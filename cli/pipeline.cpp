@@ -132,8 +132,9 @@ void OutputPipeline::finish()
 {
     if (!thread_.joinable())
         return;
-    announce(false);
-    handed_.fetch_or(kStop, std::memory_order_acq_rel);
+    // Every frame handed over, and the stop, in one store (only this
+    // thread stores the count).
+    handed_.store(handed_count_ | kStop, std::memory_order_release);
     handed_.notify_one();
     thread_.join();
 }
