@@ -47,7 +47,8 @@ public:
 
 private:
     void run();
-    // Stores the count of frames handed over for the writer, and wakes it.
+    // Stores the count of frames handed over for the writer, and with
+    // `wake` wakes it.
     void announce(bool wake);
 
     struct Entry {
@@ -59,8 +60,8 @@ private:
     Session& session_;
     std::vector<Entry> ring_;           // frames handed over, by sequence number
     std::vector<uint64_t> slot_seq_;    // per slot: 1 + sequence number of its pending write, 0 if none
-    // Each counter on a cache line of its own: one side stores to it on
-    // every frame, the other reads it.
+    // Each counter on a cache line of its own: one side stores to it every
+    // frame or few, the other reads it.
     alignas(64) std::atomic<uint64_t> handed_{0}; // frames handed over, as announced
     alignas(64) std::atomic<uint64_t> written_{0}; // frames written
     // The decoding thread's own: frames handed over, and the count of
