@@ -16,7 +16,13 @@ namespace {
 constexpr size_t kChunkRecords = 512;
 constexpr size_t kChunkBytes = 128 * 1024;
 // Chunks in the ring: one being filled, one being read, the rest waiting.
-constexpr size_t kChunks = 16;
+constexpr size_t kChunks = 32;
+// When the ring is full, the reading thread sleeps until half of it is free
+// and looks again only this often: each look costs a wake-up (on a virtual
+// machine, many microseconds of processor time), and half a ring of small
+// frames is more than a millisecond of decoding at the fastest, so the
+// reading is under way again well before the decoding thread runs dry.
+constexpr std::chrono::microseconds kReaderNap{500};
 
 struct Chunk {
     std::vector<CaptureRecord> records; // `data` holds offsets into `bytes` until handed over
@@ -71,7 +77,8 @@ private:
     void fill()
     {
         for (uint64_t n = 0;; ++n) {
-            read_.wait([&](uint64_t r) { return n - r < kChunks || r == kStopped; });
+            if (n - read_.load() >= kChunks)
+                read_.wait([&](uint64_t r) { return n - r <= kChunks / 2 || r == kStopped; }, kReaderNap);
             if (stop_.load())
                 return;
             Chunk& c = ring_[n % kChunks];

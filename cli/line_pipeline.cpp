@@ -54,10 +54,12 @@ void LinePipeline::run()
 {
     for (uint64_t n = 0;; ++n) {
         uint64_t h = 0;
-        handed_.wait([&](uint64_t v) {
-            h = v;
-            return (v & ~kStop) > n || (v & kStop);
-        });
+        handed_.wait(
+            [&](uint64_t v) {
+                h = v;
+                return (v & ~kStop) > n || (v & kStop);
+            },
+            kWriterNap);
         if ((h & ~kStop) <= n)
             return; // stopped, and everything handed over is written
         Batch& b = ring_[n % kBatches];

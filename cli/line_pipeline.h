@@ -34,6 +34,11 @@ public:
     // A batch is handed over when it holds this many frames.
     static constexpr size_t kBatchFrames = 256;
     static constexpr size_t kBatches = 64;
+    // How long the writer sleeps between looks when no batch is waiting.
+    // Each look costs a wake-up (on a virtual machine, many microseconds of
+    // processor time), and the ring holds some milliseconds of frames, so
+    // the writer looks seldom and then writes every batch waiting.
+    static constexpr std::chrono::microseconds kWriterNap{500};
 
 private:
     struct Line {

@@ -6,6 +6,8 @@
 // virtual machine a wake-up can cost as much as decoding a batch).  A waiter
 // spins briefly, then looks again after short sleeps; a batch holds a few
 // hundred frames, so a waiter that sleeps through part of it loses nothing.
+// A waiter that does not set the pace, with a ring of batches in front of
+// it, sleeps longer: each look costs processor time of its own.
 #pragma once
 
 #include <atomic>
@@ -22,8 +24,9 @@ public:
     // Sets the count (on the raising thread only).
     void raise(uint64_t v) { value_.store(v, std::memory_order_release); }
 
-    // Returns once ok(count) holds.
-    template <class Pred> void wait(Pred ok) const
+    // Returns once ok(count) holds, looking again every `nap` once the
+    // brief spin is over.
+    template <class Pred> void wait(Pred ok, std::chrono::microseconds nap = kNap) const
     {
         for (unsigned i = 0; i < kSpins; ++i) {
             if (ok(value_.load(std::memory_order_acquire)))
@@ -31,7 +34,7 @@ public:
             pause();
         }
         while (!ok(value_.load(std::memory_order_acquire)))
-            std::this_thread::sleep_for(kNap);
+            std::this_thread::sleep_for(nap);
     }
 
 private:

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -807,6 +808,32 @@ TEST(CaptureReadAhead, SameRecordsAndEndAsTheReader)
     plain = read_all(path);
     EXPECT_NE(plain.error, "");
     EXPECT_TRUE(same_reading(plain, read_all(path, true)));
+}
+
+TEST(CaptureReadAhead, ResumesAfterTheRingFills)
+{
+    // Several rings' worth of records, taken by a reader that pauses: the
+    // reading thread finds every chunk taken, sleeps until half the ring
+    // is free again, and goes on where it stopped.
+    std::vector<PcapRec> recs;
+    for (uint32_t i = 0; i < 60000; ++i)
+        recs.push_back({Bytes{uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16)}, 3, i, 0});
+    const std::string path = scratch("ahead-resume.pcap");
+    write_file(path, pcap_file(false, false, 201, recs));
+    std::string err;
+    auto reader = btd::read_ahead(btd::open_capture(path, err));
+    ASSERT_NE(reader, nullptr) << err;
+    CaptureRecord rec;
+    for (uint32_t i = 0; i < recs.size(); ++i) {
+        if (i % 15000 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the ring fills meanwhile
+        ASSERT_TRUE(reader->next(rec)) << "record " << i;
+        ASSERT_EQ(rec.caplen, 3u);
+        ASSERT_EQ(uint32_t(rec.data[0] | rec.data[1] << 8 | rec.data[2] << 16), i) << "record " << i;
+        ASSERT_EQ(rec.ts_usec, int64_t(i) * 1000000) << "record " << i;
+    }
+    EXPECT_FALSE(reader->next(rec));
+    EXPECT_EQ(reader->error(), "");
 }
 
 TEST(CaptureReadAhead, DroppedBeforeTheEnd)
