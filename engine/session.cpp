@@ -41,14 +41,14 @@ inline void add_source(btd_frame_context& c, tvbuff_t* tvb, const char* name)
 
 // One frame's context: what decoding it made (arena, columns, sources,
 // buffers with free routines), and in a single-pass reading its frame record,
-// per-frame data and a copy of its bytes when the session keeps several.
+// per-frame data (a copy of its bytes, when the session keeps several, is in
+// the arena).
 struct FrameSlot {
     btd_frame_context ctx;
     bool in_frame = false;
     frame_data current{}; // single-pass: the frame's record
     double current_rel = 0;
     Arena frame_store;    // single-pass: the frame's per-frame data
-    std::vector<uint8_t> bytes;
 };
 
 struct Session::Impl {
@@ -254,9 +254,12 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     tvbuff_t* tvb = c.arena.make<tvbuff_t>();
     tvb->data = rec.data;
     if (s.slots.size() > 1) {
-        // The result outlives the reader's buffer: decode a copy.
-        slot.bytes.assign(rec.data, rec.data + caplen);
-        tvb->data = slot.bytes.data();
+        // The result outlives the reader's buffer: decode a copy, made in
+        // the arena beside the tree that points into it.
+        guint8* copy = static_cast<guint8*>(c.arena.alloc(caplen ? caplen : 1, 1));
+        if (caplen)
+            std::memcpy(copy, rec.data, caplen);
+        tvb->data = copy;
     }
     tvb->length = gint(caplen);
     tvb->reported_length = gint(len < caplen ? caplen : len);
