@@ -32,14 +32,18 @@ void wait_change(const std::atomic<uint64_t>& counter, uint64_t seen)
 
 } // namespace
 
+int OutputPipeline::slots_for_cache(long l2_bytes)
+{
+    if (l2_bytes <= 0)
+        l2_bytes = 1L << 20; // not known: a common size
+    if (l2_bytes < kLargeCache)
+        return kSmallRing;
+    return int(std::min(l2_bytes / 4096 * 7 / 4, 2048L));
+}
+
 int OutputPipeline::slots()
 {
-    static const int n = [] {
-        long cache = sysconf(_SC_LEVEL2_CACHE_SIZE);
-        if (cache <= 0)
-            cache = 1L << 20; // not known: a common size
-        return int(std::clamp(cache / 4096 * 7 / 4, 256L, 2048L));
-    }();
+    static const int n = slots_for_cache(sysconf(_SC_LEVEL2_CACHE_SIZE));
     return n;
 }
 

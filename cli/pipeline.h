@@ -26,16 +26,22 @@ public:
 
     // Whether a second thread is worth having here (more than one processor).
     static bool worthwhile();
-    // Frame slots a session should have for the pipeline.  The writer reads
-    // each frame's tree soon after it is made; when the decoding thread
-    // reuses the slot, a line the writer still holds costs the decoder a
-    // cross-core hand-back on every store.  So the ring spans more than a
-    // core's private cache (its L2), at some 4 KB a frame (tree, texts,
-    // columns): 1.75 times that cache, between 256 and 2048 slots.
-    // Measured with a 1 MB L2: 448 slots took -V some 10 % less time than
-    // 256 (whose ring about filled the cache), 128 about 1.4 times as long
-    // and 64 about 1.5 times.
+    // Frame slots a session should have for the pipeline: the ring of
+    // frame contexts the decoding thread writes and the writer thread reads
+    // (some 4 KB a frame: tree, texts, columns).  Which ring costs least
+    // depends on the cores' private cache (L2), as measured on two machines:
+    // - with a 1 MB L2, a ring larger than it (1.75 times it: 448 slots)
+    //   took -V some 10 % less time than 256 slots (about the cache) and
+    //   1.5 x less than 64, whose every store found a line the writer
+    //   still held;
+    // - with a 512 KB L2 (and an 8 MB L3 shared by eight cores), 64 slots
+    //   (a ring that stays in the L2) took 1.3 to 1.7 x less time than 256
+    //   or 448, with half the processor time.
+    // So 1.75 times the L2 from 1 MB up (at most 2048), 64 below.
     static int slots();
+    static int slots_for_cache(long l2_bytes); // the same for an L2 of that size (0: not known)
+    static constexpr long kLargeCache = 1L << 20;
+    static constexpr int kSmallRing = 64;
 
     // Before add_frame/decode: waits until the slot the session uses next is
     // no longer being written, and releases it.

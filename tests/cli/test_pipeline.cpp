@@ -47,15 +47,18 @@ std::vector<Frame> frames_of_example(int times)
 }
 
 // Writes the frames (those `pick` keeps) with `opts`, through the writer
-// thread or not, and returns what was written.
+// thread with a ring of `slots` frame contexts (0: this machine's) or on
+// the decoding thread (`threaded` false), and returns what was written.
 std::string write_all(const std::vector<Frame>& frames, const OutputOptions& opts, bool threaded,
-                      bool (*pick)(uint32_t number))
+                      bool (*pick)(uint32_t number), int slots = 0)
 {
+    if (slots == 0)
+        slots = OutputPipeline::slots();
     std::string out = btd::test::written([&](std::FILE* mem) {
         Writer w(mem, opts);
         std::string err;
         EXPECT_TRUE(w.prepare(err)) << err;
-        Session s(false, threaded ? OutputPipeline::slots() : 1);
+        Session s(false, threaded ? slots : 1);
         w.begin();
         {
             std::unique_ptr<OutputPipeline> pipe;
@@ -92,10 +95,11 @@ std::string write_all(const std::vector<Frame>& frames, const OutputOptions& opt
 TEST(WriterThread, WritesWhatTheDecodingThreadWouldInEveryFormat)
 {
     test::Capture warm; // registers the host and the decoders
-    // Round the ring of frame slots eight times and more.
+    // Both rings a machine may have; round the larger eight times and more.
+    const int rings[] = {OutputPipeline::kSmallRing, OutputPipeline::slots_for_cache(OutputPipeline::kLargeCache)};
     const size_t per_round = frames_of_example(1).size();
-    std::vector<Frame> frames = frames_of_example(int(size_t(OutputPipeline::slots()) * 8 / per_round + 1));
-    ASSERT_GT(frames.size(), size_t(OutputPipeline::slots()) * 8);
+    std::vector<Frame> frames = frames_of_example(int(size_t(rings[1]) * 8 / per_round + 1));
+    ASSERT_GT(frames.size(), size_t(rings[1]) * 8);
 
     struct Case {
         const char* what;
@@ -119,9 +123,10 @@ TEST(WriterThread, WritesWhatTheDecodingThreadWouldInEveryFormat)
         o.fields = c.fields;
         for (auto pick : {every, some}) {
             std::string plain = write_all(frames, o, false, pick);
-            std::string threaded = write_all(frames, o, true, pick);
             EXPECT_GT(plain.size(), frames.size() * 10) << c.what;
-            EXPECT_TRUE(plain == threaded) << c.what << ": the writer thread wrote something else";
+            for (int slots : rings)
+                EXPECT_TRUE(plain == write_all(frames, o, true, pick, slots))
+                    << c.what << ", " << slots << " slots: the writer thread wrote something else";
         }
     }
 }
@@ -146,6 +151,28 @@ TEST(WriterThread, WritesTheLastFramesOfAnyCount)
             EXPECT_TRUE(plain == write_all(frames, o, true, pick)) << count << " frames";
         }
     }
+}
+
+// The ring of frame contexts from the size of a core's L2: one that stays in
+// it below 1 MB, one 1.75 times larger from 1 MB up, within bounds.
+TEST(WriterThread, RingOfFrameContextsFromTheCacheSize)
+{
+    const struct {
+        long l2;
+        int slots;
+    } cases[] = {
+        {0, 448},                      // not known: taken as 1 MB
+        {-1, 448},
+        {256 * 1024, 64},
+        {512 * 1024, 64},
+        {1024 * 1024 - 1, 64},
+        {1024 * 1024, 448},
+        {2 * 1024 * 1024, 896},
+        {64L * 1024 * 1024, 2048},     // at most 2048
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OutputPipeline::slots_for_cache(c.l2), c.slots) << c.l2;
+    EXPECT_EQ(OutputPipeline::slots(), OutputPipeline::slots_for_cache(sysconf(_SC_LEVEL2_CACHE_SIZE)));
 }
 
 // Summary lines through their writer thread: the columns are copied into
