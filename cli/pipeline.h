@@ -35,8 +35,8 @@ public:
     //   1.5 x less than 64, whose every store found a line the writer
     //   still held;
     // - with a 512 KB L2 (and an 8 MB L3 shared by eight cores), 64 slots
-    //   (a ring that stays in the L2) took 1.3 to 1.7 x less time than 256
-    //   or 448, with half the processor time.
+    //   (a ring that stays in the L2) took 1.4 to 1.7 x less time than 256
+    //   or 448, with some 40 % less processor time.
     // So 1.75 times the L2 from 1 MB up (at most 2048), 64 below.
     static int slots();
     static int slots_for_cache(long l2_bytes); // the same for an L2 of that size (0: not known)
