@@ -17,10 +17,19 @@ constexpr uint64_t kBatch = 32;   // frames between wake-ups of a sleeping write
 constexpr uint64_t kAnnounce = 8; // frames between stores of the count handed over (divides kBatch)
 static_assert(kBatch % kAnnounce == 0);
 
+// Loads of the counter before a waiting side sleeps.  Kept brief: on a
+// virtual machine (15 processors, the first Zen) a wait that spun on for up
+// to 200 us, with or without pause, took -V over 1,000,000 frames 1.7 to
+// 2.6 x as long (medians of interleaved runs, 4.3 to 6.7 s against 2.5 to
+// 2.6 s) with two to three times the processor time, and naps of 5 to 50 us
+// in place of the sleep on the counter about 4 x as long: the work itself
+// ran slower beside a thread that kept looking.
+constexpr int kSpins = 64;
+
 // Spins briefly, then sleeps, until `counter` differs from `seen`.
 void wait_change(const std::atomic<uint64_t>& counter, uint64_t seen)
 {
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < kSpins; ++i) {
         if (counter.load(std::memory_order_acquire) != seen)
             return;
 #if defined(__x86_64__) || defined(__i386__)
