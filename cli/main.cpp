@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "cli/pipeline.h"
 #include "cli/save.h"
+#include "cli/workers.h"
 #include "engine/engine.h"
 #include "engine/linktypes.h"
 #include "filter/filter.h"
@@ -160,6 +161,95 @@ bool is_regular_file(const std::string& path)
     return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// One worker's reading: every frame decoded, its own runs written in turn;
+// its exit status (in the first worker, the reading's).
+int read_as_worker(const Options& o, Workers& w, const std::string& shown)
+{
+    std::string err;
+    auto reader = open_capture(o.file, err);
+    if (!reader) {
+        if (w.index() == 0)
+            std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
+        return w.finish(2);
+    }
+    if (OutputPipeline::worthwhile())
+        reader = read_ahead(std::move(reader));
+    Writer writer(w.out(), o.output);
+    if (!writer.prepare(err)) {
+        if (w.index() == 0)
+            std::fprintf(stderr, "btdissect: %s\n", err.c_str());
+        return w.finish(1);
+    }
+    if (w.index() == 0)
+        writer.begin();
+    else
+        writer.begin_after_others();
+    Session session(false, 1);
+    // Another worker's frames only keep the decoders' state going.
+    const DecodeMode own{writer.needs_tree(), true}, other{false, false};
+    bool wrote = false; // frames written since the last turn
+    bool failed = false;
+    CaptureRecord cr;
+    uint64_t count = 0;
+    while ((o.count == 0 || count < o.count) && reader->next(cr)) {
+        ++count;
+        Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
+        bool mine = w.owns(count);
+        if (mine && wrote && w.starts_run(count)) {
+            // The last run of this worker's is done: written in its turn.
+            writer.flush();
+            wrote = false;
+            if (!w.write_turn(false)) {
+                failed = true;
+                break;
+            }
+        }
+        frame_data* fd = session.add_frame(rec);
+        FrameResult r = session.decode(fd, rec, mine ? own : other);
+        if (mine) {
+            FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
+            writer.frame(v);
+            wrote = true;
+        }
+        session.end_frame();
+    }
+    if (!failed && wrote) {
+        // This worker's last run: the reading's last when it holds the last frame.
+        writer.flush();
+        failed = !w.write_turn(w.owns(count));
+    }
+    int status = failed ? 2 : reader->error().empty() ? 0 : 2;
+    if (w.index() != 0)
+        return w.finish(status);
+    status = w.finish(status);
+    // Every run is written: the end of the output, once.
+    writer.end();
+    if (!w.write_rest() && status < 2)
+        status = 2;
+    if (!reader->error().empty())
+        std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), reader->error().c_str());
+    return status;
+}
+
+// A reading by several worker processes (cli/workers.h): each reads the
+// file itself and writes its own runs of frames in turn.  For output that
+// costs much to write, when nothing looks at every frame (no filter,
+// statistics or -w).  False when the workers cannot be started: then the
+// file is read by this process alone.
+bool read_in_workers(const Options& o, int n, const std::string& shown, int& exit_status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    Workers w;
+    std::string err;
+    if (!w.start(n, Workers::run_length(), err)) {
+        std::fprintf(stderr, "btdissect: warning: %s; reading with one process\n", err.c_str());
+        return false;
+    }
+    exit_status = read_as_worker(o, w, shown);
+    return true;
+}
+
 int read_capture(const Options& o)
 {
     std::string err;
@@ -174,6 +264,21 @@ int read_capture(const Options& o)
     if (!reader) {
         std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
         return 2;
+    }
+    if (!quiet && !o.two_pass && !sel.active() && sel.saver == nullptr && Writer::writes_much(o.output) &&
+        is_regular_file(o.file)) {
+        int n = Workers::count();
+        if (n > 1) {
+            reader.reset();
+            int status;
+            if (read_in_workers(o, n, shown, status))
+                return status;
+            reader = open_capture(o.file, err);
+            if (!reader) {
+                std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
+                return 2;
+            }
+        }
     }
     // A file is read on a second thread while its frames decode; a pipe's
     // frames are taken as they come.

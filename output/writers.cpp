@@ -504,11 +504,11 @@ bool Writer::needs_tree() const
     return false;
 }
 
-bool Writer::writes_much() const
+bool Writer::writes_much(const OutputOptions& opts)
 {
-    switch (opts_.format) {
+    switch (opts.format) {
     case Format::Text:
-        return opts_.detail || opts_.hex;
+        return opts.detail || opts.hex;
     case Format::Json:
     case Format::Ndjson:
         return true;
@@ -540,14 +540,19 @@ void Writer::begin()
     }
 }
 
-void Writer::end()
+void Writer::flush()
 {
-    if (opts_.format == Format::Json)
-        buf_ += first_ ? "]\n" : "\n]\n";
     if (!buf_.empty())
         std::fwrite(buf_.data(), 1, buf_.size(), out_);
     buf_.clear();
     std::fflush(out_);
+}
+
+void Writer::end()
+{
+    if (opts_.format == Format::Json)
+        buf_ += first_ ? "]\n" : "\n]\n";
+    flush();
 }
 
 void Writer::frame(const FrameView& f)

@@ -176,9 +176,16 @@ public:
     // Whether writing a frame costs enough that writing it on a thread of its
     // own, from the decoded tree, pays (JSON, the detail tree and hex dumps;
     // measured: not so for field columns).
-    bool writes_much() const;
+    bool writes_much() const { return writes_much(opts_); }
+    static bool writes_much(const OutputOptions& opts);
     void begin();
+    // Instead of begin(), for a writer whose frames follow frames another
+    // writer wrote (the workers of a reading): no head, and its first frame
+    // is not the output's first.
+    void begin_after_others() { first_ = false; }
     void frame(const FrameView& f);
+    // Everything written so far, out to the stream.
+    void flush();
     void end();
 
 private:

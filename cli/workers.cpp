@@ -1,0 +1,276 @@
+// Worker processes of a reading, and the turns they write in.
+#include "cli/workers.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#define BTD_SANITIZER_REPORTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define BTD_SANITIZER_REPORTS 1
+#endif
+#endif
+#ifdef BTD_SANITIZER_REPORTS
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
+#include <time.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace btd {
+
+namespace {
+
+// What the writer writes goes to the worker's pending output.
+ssize_t append_pending(void* cookie, const char* buf, size_t n)
+{
+    static_cast<std::string*>(cookie)->append(buf, n);
+    return ssize_t(n);
+}
+
+// All of `n` bytes to `fd`; false on a failure other than an interruption.
+bool write_all(int fd, const char* p, size_t n)
+{
+    while (n) {
+        ssize_t k = ::write(fd, p, n);
+        if (k < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += k;
+        n -= size_t(k);
+    }
+    return true;
+}
+
+void close_fd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// The first worker decodes every frame too, and says what decoding them
+// says (a link type not decoded, a broken ACL fragment): the others keep
+// quiet, but for a sanitizer's report, which goes to standard error still.
+void quiet_stderr()
+{
+#if defined(BTD_SANITIZER_REPORTS)
+    int kept = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (kept >= 0)
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(intptr_t(kept)));
+#endif
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+}
+
+} // namespace
+
+int Workers::count_for(long processors)
+{
+    // Measured on 15 processors: see the README.
+    if (processors < 4)
+        return 1;
+    return processors < 8 ? int(processors) : 8;
+}
+
+int Workers::count()
+{
+    if (const char* e = std::getenv("BTD_WORKERS")) {
+        char* end;
+        long n = std::strtol(e, &end, 10);
+        if (*e && !*end && n >= 1 && n <= kMaxWorkers)
+            return int(n);
+    }
+    return count_for(sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+uint64_t Workers::run_length()
+{
+    if (const char* e = std::getenv("BTD_WORKER_RUN")) {
+        char* end;
+        unsigned long long n = std::strtoull(e, &end, 10);
+        if (*e && !*end && n >= 1 && n <= kMaxRun)
+            return n;
+    }
+    return kRun;
+}
+
+Workers::~Workers()
+{
+    if (out_)
+        std::fclose(out_);
+    close_fd(token_in_);
+    close_fd(token_out_);
+}
+
+bool Workers::start(int n, uint64_t run, std::string& err)
+{
+    if (n < 2 || n > kMaxWorkers || run < 1) {
+        err = "worker count or run out of range";
+        return false;
+    }
+    run_ = run;
+    // Worker i reads its turn from pipe i and hands it on through pipe i + 1.
+    std::vector<int> fds(size_t(2 * n), -1);
+    auto close_all = [&] {
+        for (int& fd : fds)
+            close_fd(fd);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (::pipe2(&fds[size_t(2 * i)], O_CLOEXEC) != 0) {
+            err = std::string("cannot make a pipe for the workers: ") + std::strerror(errno);
+            close_all();
+            return false;
+        }
+    }
+    // The first run's turn is the first worker's from the start.
+    char token = 't';
+    if (!write_all(fds[1], &token, 1)) {
+        err = std::string("cannot start the workers: ") + std::strerror(errno);
+        close_all();
+        return false;
+    }
+    pid_t parent = ::getpid();
+    int me = 0;
+    for (int i = 1; i < n; ++i) {
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            err = std::string("cannot start a worker: ") + std::strerror(errno);
+            for (pid_t c : children_)
+                ::kill(c, SIGKILL);
+            for (pid_t c : children_)
+                ::waitpid(c, nullptr, 0);
+            children_.clear();
+            close_all();
+            return false;
+        }
+        if (pid == 0) {
+            // A worker ends with the reading that started it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(2);
+            quiet_stderr();
+            children_.clear();
+            me = i;
+            break;
+        }
+        children_.push_back(pid);
+    }
+    n_ = n;
+    index_ = me;
+    int next = (me + 1) % n;
+    for (int i = 0; i < n; ++i) {
+        int& r = fds[size_t(2 * i)];
+        int& w = fds[size_t(2 * i + 1)];
+        if (i == me) {
+            token_in_ = r;
+            r = -1;
+        }
+        if (i == next) {
+            token_out_ = w;
+            w = -1;
+        }
+    }
+    close_all();
+    cookie_io_functions_t io{nullptr, append_pending, nullptr, nullptr};
+    out_ = ::fopencookie(&pending_, "w", io);
+    if (!out_) {
+        err = "cannot make the workers' output";
+        return false;
+    }
+    std::setvbuf(out_, nullptr, _IONBF, 0);
+    return true;
+}
+
+bool Workers::write_out()
+{
+    std::fflush(out_);
+    bool ok = write_all(STDOUT_FILENO, pending_.data(), pending_.size());
+    pending_.clear();
+    return ok;
+}
+
+bool Workers::write_turn(bool last_run)
+{
+    char token;
+    ssize_t k;
+    do
+        k = ::read(token_in_, &token, 1);
+    while (k < 0 && errno == EINTR);
+    if (k != 1)
+        return false; // the worker before this one is gone
+    bool ok = write_out();
+    if (last_run)
+        return ok;
+    // Handed on even when the write failed: the next worker finds the
+    // same failure, and no one waits for a turn that never comes.  A next
+    // worker that is gone is a failure of this one, not a SIGPIPE, which
+    // is kept for standard output.
+    token = 't';
+    sigset_t pipe_signal, before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    bool passed = write_all(token_out_, &token, 1);
+    if (!passed && errno == EPIPE) {
+        timespec none{};
+        while (sigtimedwait(&pipe_signal, nullptr, &none) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return passed && ok;
+}
+
+int Workers::finish(int status)
+{
+    close_fd(token_in_);
+    close_fd(token_out_);
+    if (index_ != 0) {
+        std::fflush(stderr);
+        ::_exit(status);
+    }
+    int worst = status;
+    int signal_seen = 0;
+    for (pid_t c : children_) {
+        int st = 0;
+        while (::waitpid(c, &st, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(st)) {
+            if (WEXITSTATUS(st) > worst)
+                worst = WEXITSTATUS(st);
+        } else if (WIFSIGNALED(st)) {
+            signal_seen = WTERMSIG(st);
+        }
+    }
+    children_.clear();
+    if (signal_seen == SIGPIPE) {
+        // Standard output was closed: end as a single reading would.
+        std::signal(SIGPIPE, SIG_DFL);
+        ::raise(SIGPIPE);
+    }
+    if (signal_seen) {
+        std::fprintf(stderr, "btdissect: a worker process ended by signal %d (%s)\n", signal_seen,
+                     strsignal(signal_seen));
+        if (worst < 2)
+            worst = 2;
+    }
+    return worst;
+}
+
+bool Workers::write_rest()
+{
+    return write_out();
+}
+
+} // namespace btd

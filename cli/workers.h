@@ -1,0 +1,90 @@
+// Reading a capture file in several processes at once.  Every worker reads
+// and decodes every frame, in order, on one thread, so that the decoders'
+// state is the same in each as in a single reading; but a worker builds
+// trees and writes frames only for its own runs of frames (run k is worker
+// k mod n's), which cost most, and decodes the others without a tree or
+// columns.  The workers write their runs in turn, in frame order: a token
+// goes round a ring of pipes, and a worker writes its finished run when it
+// holds it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace btd {
+
+class Workers {
+public:
+    // Frames in a run: enough that handing the turn on costs nothing
+    // beside them, few enough that a run's output (some 2 to 6 MB of
+    // detail or JSON) is soon written.
+    static constexpr uint64_t kRun = 2048;
+    // The run for a reading: kRun, or BTD_WORKER_RUN when set to a number
+    // from 1 to kMaxRun (tests give short runs to small captures).
+    static uint64_t run_length();
+    static constexpr uint64_t kMaxRun = 1 << 20;
+
+    // How many workers a reading should have on a machine with
+    // `processors` processors: 1 (no workers) on fewer than four.
+    static int count_for(long processors);
+    // The same for this machine; BTD_WORKERS, when set to a number from 1
+    // to kMaxWorkers, says it instead.
+    static int count();
+    static constexpr int kMaxWorkers = 64;
+
+    Workers() = default;
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    ~Workers();
+
+    // Starts `n` - 1 more processes (n from 2 to kMaxWorkers) that share
+    // the frames in runs of `run`; in each, this object is that worker's.
+    // The caller flushes its streams first.  False with `err` set when they
+    // cannot be started (then none are).
+    bool start(int n, uint64_t run, std::string& err);
+    int index() const { return index_; }
+    int count_of_workers() const { return n_; }
+
+    // Whether frame `number` (from 1) is one of this worker's.
+    bool owns(uint64_t number) const { return run_of(number) % uint64_t(n_) == uint64_t(index_); }
+    // Whether frame `number` starts a run.
+    bool starts_run(uint64_t number) const { return (number - 1) % run_ == 0; }
+
+    // Where this worker's writer writes: kept until the worker's turn.
+    std::FILE* out() const { return out_; }
+    // Writes what the writer wrote since the last turn (the run it just
+    // finished, flushed to out()), once every earlier run is written; then
+    // passes the turn on, unless that run is the reading's last.  False
+    // when that fails (an earlier or the next worker gone): the worker
+    // then stops.
+    bool write_turn(bool last_run);
+    // A worker other than the first: exits with `status` once its runs
+    // are written.  The first: waits for the others and returns the worst
+    // status among them (2 when one ended by a signal other than SIGPIPE,
+    // which is raised again here, as a single reading would have ended).
+    int finish(int status);
+    // In the first worker, after finish: writes what its writer wrote last
+    // (the end of a JSON array) to standard output.
+    bool write_rest();
+
+private:
+    bool write_out();
+
+    uint64_t run_of(uint64_t number) const { return (number - 1) / run_; }
+
+    int n_ = 1;
+    int index_ = 0;
+    uint64_t run_ = kRun;
+    int token_in_ = -1;  // read end of this worker's pipe
+    int token_out_ = -1; // write end of the next worker's pipe
+    bool wrote_run_ = false;
+    std::vector<pid_t> children_;
+    std::string pending_; // what the writer wrote since the last turn
+    std::FILE* out_ = nullptr;
+};
+
+} // namespace btd

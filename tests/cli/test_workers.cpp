@@ -1,0 +1,137 @@
+// A reading shared by worker processes writes what a single reading writes,
+// byte for byte, in every output that uses them; damage, an empty capture
+// and a closed output end it as they end a single reading.
+#include "tests/support/harness.h"
+
+#include "cli/workers.cpp" // the command line's own unit, built into this test
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+using namespace btd;
+using namespace btd::test;
+
+namespace {
+
+// btdissect with the workers set by `env` ("BTD_WORKERS=1": a single reading).
+RunResult run_with(const std::string& env, const std::string& args)
+{
+    std::string cmd = "env " + env + " " + std::string(BTD_BINARY_DIR) + "/btdissect " + args;
+    std::string dir = temp_dir();
+    int rc = std::system((cmd + " >'" + dir + "/out' 2>'" + dir + "/err'").c_str());
+    RunResult r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);
+    std::ifstream o(dir + "/out", std::ios::binary), e(dir + "/err", std::ios::binary);
+    r.out.assign(std::istreambuf_iterator<char>(o), {});
+    r.err.assign(std::istreambuf_iterator<char>(e), {});
+    return r;
+}
+
+std::string generated(int frames)
+{
+    std::string path = temp_dir() + "/gen.pcap";
+    std::string cmd = std::string(BTD_BINARY_DIR) + "/btd-gencap -n " + std::to_string(frames) + " -o '" + path + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return path;
+}
+
+// Worker counts and runs that split small captures many ways: every worker
+// owns several runs, a run of one frame, more workers than runs.
+const char* const kSplits[] = {
+    "BTD_WORKERS=2",
+    "BTD_WORKERS=3 BTD_WORKER_RUN=7",
+    "BTD_WORKERS=5 BTD_WORKER_RUN=1",
+    "BTD_WORKERS=4 BTD_WORKER_RUN=100000",
+};
+
+void expect_same_as_single(const std::string& capture, const std::string& args)
+{
+    RunResult one = run_with("BTD_WORKERS=1", args + " -r '" + capture + "'");
+    for (const char* split : kSplits) {
+        RunResult many = run_with(split, args + " -r '" + capture + "'");
+        EXPECT_EQ(many.status, one.status) << split << " " << args << " " << capture;
+        EXPECT_EQ(many.err, one.err) << split << " " << args << " " << capture;
+        EXPECT_TRUE(many.out == one.out) << split << " " << args << " " << capture << ": " << many.out.size()
+                                         << " bytes against " << one.out.size();
+    }
+}
+
+const char* const kOutputs[] = {"-V", "-V -x", "-x", "-T json", "-T json -x", "-T ndjson", "-V -c 150"};
+
+} // namespace
+
+TEST(Workers, WriteWhatOneReadingWritesInEveryOutput)
+{
+    std::string example = std::string(BTD_SOURCE_DIR) + "/examples/bluetooth-session.pcap";
+    std::string traffic = generated(3000); // every kind of traffic, L2CAP reassembly across runs
+    for (const char* args : kOutputs) {
+        expect_same_as_single(example, args);
+        expect_same_as_single(traffic, args);
+    }
+}
+
+TEST(Workers, WriteWhatOneReadingWritesForRealCaptures)
+{
+    struct stat st;
+    if (stat(BTD_CAPTURES_DIR, &st) != 0)
+        GTEST_SKIP() << "no real captures at " << BTD_CAPTURES_DIR;
+    for (const char* file : {"linux-bluetooth-list/rfcomm_good_btsnoop.log", "linux-bluetooth-list/mtw2.pcapng",
+                             "kot-Pixel__CarplayNote/carplay_iap2_connect_btsnoop_hci.log",
+                             "jasondoyle__Google-Nest-Cam-Bug-Disclosures/btsnoop_hci.pcap"}) {
+        std::string path = std::string(BTD_CAPTURES_DIR) + "/" + file;
+        expect_same_as_single(path, "-V");
+        expect_same_as_single(path, "-T json");
+    }
+}
+
+TEST(Workers, DamagedAndEmptyCapturesEndAsASingleReadingDoes)
+{
+    std::string traffic = generated(1000);
+    std::string bytes;
+    {
+        std::ifstream f(traffic, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    std::string cut = temp_dir() + "/cut.pcap", empty = temp_dir() + "/empty.pcap";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3 + 5);
+    std::ofstream(empty, std::ios::binary) << bytes.substr(0, 24);
+    for (const char* args : {"-V", "-T json"}) {
+        expect_same_as_single(cut, args);
+        expect_same_as_single(empty, args);
+    }
+    RunResult r = run_with("BTD_WORKERS=3 BTD_WORKER_RUN=10", "-V -r '" + cut + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err; // said once, not by every worker
+    RunResult j = run_with("BTD_WORKERS=3", "-T json -r '" + empty + "'");
+    EXPECT_EQ(j.out, "[]\n");
+}
+
+TEST(Workers, ClosedOutputEndsEveryWorker)
+{
+    std::string traffic = generated(20000);
+    for (const char* env : {"BTD_WORKERS=1", "BTD_WORKERS=4 BTD_WORKER_RUN=64"}) {
+        // The reading ends as soon as its output is gone (SIGPIPE), and no
+        // worker waits for a turn that never comes.
+        std::string script = temp_dir() + "/closed.sh";
+        std::ofstream(script) << "set -o pipefail\nenv " << env << " " << BTD_BINARY_DIR << "/btdissect -V -r '"
+                              << traffic << "' | head -c 1000 >/dev/null\n";
+        int rc = std::system(("timeout 60 bash '" + script + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(rc)) << env;
+        EXPECT_EQ(WEXITSTATUS(rc), 141) << env << " (124: it hung)";
+    }
+}
+
+TEST(Workers, CountForTheMachine)
+{
+    struct Case {
+        long processors;
+        int workers;
+    } cases[] = {{-1, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 4}, {7, 7}, {8, 8}, {15, 8}, {256, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Workers::count_for(c.processors), c.workers) << c.processors;
+}
