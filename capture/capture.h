@@ -38,7 +38,11 @@ protected:
 
 // Opens `path` ("-" for standard input), finding the format from the first
 // bytes.  On failure returns null and sets `err` to one line (no file name).
-std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string& err);
+// With `limit` (a regular file only), the file ends for the reader after
+// that many bytes, however long it grows meanwhile: readers that must read
+// the same records (the workers of one reading) give the size it had when
+// the reading began.
+std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string& err, int64_t limit = -1);
 
 // The same records, read on a thread of their own ahead of the caller (a
 // few hundred records at a time).  For files: a pipe's records would wait

@@ -112,6 +112,52 @@ FILE* open_input(const std::string& path, unsigned char* head, size_t& head_len,
     return wrapped;
 }
 
+// A regular file read up to `left` bytes: reads go straight to the file.
+struct Limited {
+    FILE* src;
+    int64_t left;
+};
+
+ssize_t limited_read(void* cookie, char* buf, size_t size)
+{
+    auto* l = static_cast<Limited*>(cookie);
+    size_t want = l->left < int64_t(size) ? size_t(l->left) : size;
+    if (want == 0)
+        return 0;
+    size_t got = std::fread(buf, 1, want, l->src);
+    if (got == 0 && std::ferror(l->src))
+        return -1;
+    l->left -= int64_t(got);
+    return static_cast<ssize_t>(got);
+}
+
+int limited_close(void* cookie)
+{
+    auto* l = static_cast<Limited*>(cookie);
+    std::fclose(l->src);
+    delete l;
+    return 0;
+}
+
+// `f`, a regular file at its start, ending after `limit` bytes; null with
+// `err` set (and `f` closed) when that cannot be made.
+FILE* limit_input(FILE* f, int64_t limit, std::string& err)
+{
+    std::setvbuf(f, nullptr, _IONBF, 0); // the limited stream buffers
+    auto* l = new Limited{f, limit};
+    cookie_io_functions_t io{};
+    io.read = limited_read;
+    io.close = limited_close;
+    FILE* wrapped = fopencookie(l, "rb", io);
+    if (!wrapped) {
+        err = std::strerror(errno);
+        limited_close(l);
+        return nullptr;
+    }
+    std::setvbuf(wrapped, nullptr, _IOFBF, 1 << 16);
+    return wrapped;
+}
+
 uint32_t be32(const unsigned char* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -327,7 +373,7 @@ int dlt_from_linktype(uint32_t linktype)
     }
 }
 
-std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string& err)
+std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string& err, int64_t limit)
 {
     err.clear();
     unsigned char head[16];
@@ -336,6 +382,15 @@ std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string
     FILE* f = open_input(path, head, head_len, size, err);
     if (!f)
         return nullptr;
+    if (limit >= 0 && size >= 0) {
+        f = limit_input(f, limit, err);
+        if (!f)
+            return nullptr;
+        if (size > limit)
+            size = limit;
+        if (head_len > size_t(limit))
+            head_len = size_t(limit); // the format is found from the bytes within the limit
+    }
 
     switch (detect(head, head_len)) {
     case Format::Btsnoop:

@@ -163,10 +163,12 @@ bool is_regular_file(const std::string& path)
 
 // One worker's reading: every frame decoded, its own runs written in turn;
 // its exit status (in the first worker, the reading's).
-int read_as_worker(const Options& o, Workers& w, const std::string& shown)
+int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64_t size)
 {
+    // Every worker reads the file as it was when the reading began, should
+    // it grow meanwhile: they all find the same frames.
     std::string err;
-    auto reader = open_capture(o.file, err);
+    auto reader = open_capture(o.file, err, size);
     if (!reader) {
         if (w.index() == 0)
             std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
@@ -238,6 +240,9 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown)
 // file is read by this process alone.
 bool read_in_workers(const Options& o, int n, const std::string& shown, int& exit_status)
 {
+    struct stat st;
+    if (::stat(o.file.c_str(), &st) != 0)
+        return false;
     std::fflush(stdout);
     std::fflush(stderr);
     Workers w;
@@ -246,7 +251,7 @@ bool read_in_workers(const Options& o, int n, const std::string& shown, int& exi
         std::fprintf(stderr, "btdissect: warning: %s; reading with one process\n", err.c_str());
         return false;
     }
-    exit_status = read_as_worker(o, w, shown);
+    exit_status = read_as_worker(o, w, shown, int64_t(st.st_size));
     return true;
 }
 

@@ -70,10 +70,10 @@ struct ReadResult {
 
 // Every record of a file; `ahead`: through the reader that reads on a
 // thread of its own.
-ReadResult read_all(const std::string& path, bool ahead = false)
+ReadResult read_all(const std::string& path, bool ahead = false, int64_t limit = -1)
 {
     ReadResult r;
-    auto reader = btd::open_capture(path, r.open_error);
+    auto reader = btd::open_capture(path, r.open_error, limit);
     if (ahead)
         reader = btd::read_ahead(std::move(reader));
     if (!reader) {
@@ -521,6 +521,25 @@ TEST(CaptureErrors, CutShortAtEveryLength)
                 const std::string expect = "cut short in the middle of record " + std::to_string(whole + 1);
                 EXPECT_EQ(r.error.rfind(expect, 0), 0u) << r.error;
             }
+        }
+    }
+}
+
+// A file read up to a limit reads as the file cut there, whatever follows.
+TEST(CaptureErrors, LimitedReadingIsTheFileCutThere)
+{
+    for (const auto& tc : truncation_cases()) {
+        const std::string whole = scratch("whole.bin"), cut_file = scratch("cut.bin");
+        write_file(whole, tc.file);
+        for (size_t cut = 0; cut <= tc.file.size(); ++cut) {
+            SCOPED_TRACE(std::string(tc.name) + " limit " + std::to_string(cut));
+            write_file(cut_file, Bytes(tc.file.begin(), tc.file.begin() + long(cut)));
+            ReadResult want = read_all(cut_file), got = read_all(whole, false, int64_t(cut));
+            EXPECT_EQ(got.open_error, want.open_error);
+            EXPECT_EQ(got.error, want.error);
+            ASSERT_EQ(got.recs.size(), want.recs.size());
+            for (size_t i = 0; i < got.recs.size(); ++i)
+                EXPECT_TRUE(got.recs[i].bytes == want.recs[i].bytes && got.recs[i].len == want.recs[i].len) << "record " << i + 1;
         }
     }
 }
