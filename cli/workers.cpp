@@ -247,8 +247,12 @@ int Workers::finish(int status)
         while (::waitpid(c, &st, 0) < 0 && errno == EINTR) {
         }
         if (WIFEXITED(st)) {
-            if (WEXITSTATUS(st) > worst)
+            // Every worker reads the same frames and ends the same way: a
+            // worse end than this one's is one this worker did not see.
+            if (WEXITSTATUS(st) > worst) {
                 worst = WEXITSTATUS(st);
+                std::fprintf(stderr, "btdissect: a worker process ended with status %d\n", worst);
+            }
         } else if (WIFSIGNALED(st)) {
             signal_seen = WTERMSIG(st);
         }

@@ -64,8 +64,9 @@ public:
     bool write_turn(bool last_run);
     // A worker other than the first: exits with `status` once its runs
     // are written.  The first: waits for the others and returns the worst
-    // status among them (2 when one ended by a signal other than SIGPIPE,
-    // which is raised again here, as a single reading would have ended).
+    // status among them, saying so when it is worse than `status` (2 when
+    // one ended by a signal other than SIGPIPE, which is raised again
+    // here, as a single reading would have ended).
     int finish(int status);
     // In the first worker, after finish: writes what its writer wrote last
     // (the end of a JSON array) to standard output.

@@ -126,6 +126,26 @@ TEST(Workers, ClosedOutputEndsEveryWorker)
     }
 }
 
+TEST(Workers, AWorkerKilledEndsTheReadingWithAMessage)
+{
+    std::string traffic = generated(200000);
+    std::string dir = temp_dir();
+    // The first worker process is killed as soon as it is there; the others
+    // find their turn gone, and the reading ends with status 2 and one line.
+    std::ofstream(dir + "/kill.sh") << "env BTD_WORKERS=3 BTD_WORKER_RUN=64 " << BTD_BINARY_DIR << "/btdissect -V -r '"
+                                    << traffic << "' >/dev/null 2>'" << dir << "/err' &\n"
+                                    << "p=$!\n"
+                                    << "for i in $(seq 1000); do c=$(pgrep -P $p | head -n 1); [ -n \"$c\" ] && break; sleep 0.01; done\n"
+                                    << "kill -9 $c\n"
+                                    << "wait $p\n";
+    int rc = std::system(("timeout 120 bash '" + dir + "/kill.sh'").c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 2) << "(124: it hung)";
+    std::ifstream e(dir + "/err");
+    std::string err((std::istreambuf_iterator<char>(e)), {});
+    EXPECT_EQ(err, "btdissect: a worker process ended by signal 9 (Killed)\n");
+}
+
 TEST(Workers, CountForTheMachine)
 {
     struct Case {
