@@ -58,6 +58,21 @@ int replay_close(void* cookie)
     return 0;
 }
 
+// A read-only stream over `cookie`; null with `err` set (and the cookie
+// closed) when it cannot be made.
+FILE* cookie_stream(void* cookie, cookie_read_function_t* read, cookie_close_function_t* close, std::string& err)
+{
+    cookie_io_functions_t io{};
+    io.read = read;
+    io.close = close;
+    FILE* f = fopencookie(cookie, "rb", io);
+    if (!f) {
+        err = std::strerror(errno);
+        close(cookie);
+    }
+    return f;
+}
+
 // Opens the input and reads its first bytes.  On success returns a stream
 // positioned at the very start of the input; `size` is the size of a regular
 // file, or -1 when the input is a stream whose size is not known.
@@ -99,15 +114,7 @@ FILE* open_input(const std::string& path, unsigned char* head, size_t& head_len,
     r->close_src = !is_stdin;
     std::memcpy(r->head, head, head_len);
     r->head_len = head_len;
-    cookie_io_functions_t io{};
-    io.read = replay_read;
-    io.close = replay_close;
-    FILE* wrapped = fopencookie(r, "rb", io);
-    if (!wrapped) {
-        err = std::strerror(errno);
-        replay_close(r);
-        return nullptr;
-    }
+    FILE* wrapped = cookie_stream(r, replay_read, replay_close, err);
     size = -1;
     return wrapped;
 }
@@ -144,17 +151,9 @@ int limited_close(void* cookie)
 FILE* limit_input(FILE* f, int64_t limit, std::string& err)
 {
     std::setvbuf(f, nullptr, _IONBF, 0); // the limited stream buffers
-    auto* l = new Limited{f, limit};
-    cookie_io_functions_t io{};
-    io.read = limited_read;
-    io.close = limited_close;
-    FILE* wrapped = fopencookie(l, "rb", io);
-    if (!wrapped) {
-        err = std::strerror(errno);
-        limited_close(l);
-        return nullptr;
-    }
-    std::setvbuf(wrapped, nullptr, _IOFBF, 1 << 16);
+    FILE* wrapped = cookie_stream(new Limited{f, limit}, limited_read, limited_close, err);
+    if (wrapped)
+        std::setvbuf(wrapped, nullptr, _IOFBF, 1 << 16);
     return wrapped;
 }
 
