@@ -74,6 +74,18 @@ void quiet_stderr()
     }
 }
 
+// The number in the environment variable `name` when it is one from `lo`
+// to `hi`, else `otherwise`.
+uint64_t number_from_env(const char* name, uint64_t lo, uint64_t hi, uint64_t otherwise)
+{
+    const char* e = std::getenv(name);
+    if (!e || !*e)
+        return otherwise;
+    char* end;
+    unsigned long long n = std::strtoull(e, &end, 10);
+    return !*end && n >= lo && n <= hi ? n : otherwise;
+}
+
 } // namespace
 
 int Workers::count_for(long processors)
@@ -86,24 +98,12 @@ int Workers::count_for(long processors)
 
 int Workers::count()
 {
-    if (const char* e = std::getenv("BTD_WORKERS")) {
-        char* end;
-        long n = std::strtol(e, &end, 10);
-        if (*e && !*end && n >= 1 && n <= kMaxWorkers)
-            return int(n);
-    }
-    return count_for(sysconf(_SC_NPROCESSORS_ONLN));
+    return int(number_from_env("BTD_WORKERS", 1, kMaxWorkers, uint64_t(count_for(sysconf(_SC_NPROCESSORS_ONLN)))));
 }
 
 uint64_t Workers::run_length()
 {
-    if (const char* e = std::getenv("BTD_WORKER_RUN")) {
-        char* end;
-        unsigned long long n = std::strtoull(e, &end, 10);
-        if (*e && !*end && n >= 1 && n <= kMaxRun)
-            return n;
-    }
-    return kRun;
+    return number_from_env("BTD_WORKER_RUN", 1, kMaxRun, kRun);
 }
 
 Workers::~Workers()
