@@ -174,8 +174,9 @@ public:
     // Whether frames must be decoded with a tree for this output.
     bool needs_tree() const;
     // Whether writing a frame costs enough that writing it on a thread of its
-    // own, from the decoded tree, pays (JSON, the detail tree and hex dumps;
-    // measured: not so for field columns).
+    // own, from the decoded tree, or sharing the reading among worker
+    // processes pays (JSON, the detail tree and hex dumps; measured: not so
+    // for field columns).
     bool writes_much() const { return writes_much(opts_); }
     static bool writes_much(const OutputOptions& opts);
     void begin();
