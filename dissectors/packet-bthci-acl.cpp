@@ -6,6 +6,7 @@
  * handle and direction until the L2CAP frame is complete; the complete frame
  * is handed to L2CAP as the data source "Reassembled L2CAP".
  */
+#include "packet-btl2cap.h"
 #include "packet-bthci.h"
 
 #include <cstdio>
@@ -210,6 +211,7 @@ static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 
     guint16 length = tvb_get_letohs(tvb, 2);
     guint16 pb_flag = (tvb_get_letohs(tvb, 0) & 0x3000) >> 12;
+    btl2cap_set_acl_handle(tvb_get_letohs(tvb, 0) & 0x0FFF);
 
     if (!is_fragment(tvb, pb_flag, length)) {
         tvbuff_t *next_tvb = tvb_new_subset(tvb, 4, -1, -1);

@@ -6,6 +6,7 @@
  * the Connection Request and Response that opened it.  Payload is offered
  * to the decoders of the "btl2cap.psm" table.
  */
+#include "packet-btl2cap.h"
 #include "packet-bthci.h"
 
 #include <cmath>
@@ -552,6 +553,34 @@ static void dissect_signalling(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tr
 
 /* ---- data channels ---- */
 
+/* The channel handed to a payload decoder, and the ACL handle of the frame being decoded. */
+static btl2cap_channel_info current_channel;
+static const btl2cap_channel_info *current_channel_ptr;
+static guint16 acl_handle;
+
+void btl2cap_set_acl_handle(guint16 chandle)
+{
+    acl_handle = chandle;
+}
+
+const btl2cap_channel_info *btl2cap_current_channel(void)
+{
+    return current_channel_ptr;
+}
+
+/* Hands `next_tvb` to the PSM's decoder with the channel known for the call; false when none took it. */
+static bool try_psm(guint16 psm, guint16 cid, tvbuff_t *next_tvb, packet_info *pinfo, proto_tree *tree)
+{
+    /* cleared however the call ends, a bounds failure unwinding through here included */
+    struct scope {
+        scope(const btl2cap_channel_info &c) { current_channel_ptr = &c; }
+        ~scope() { current_channel_ptr = nullptr; }
+    };
+    current_channel = {acl_handle, cid, psm};
+    scope in_call(current_channel);
+    return dissector_try_port(l2cap_psm_dissector_table, psm, next_tvb, pinfo, tree);
+}
+
 /* The PSM of a connection-oriented frame: learnt on the first pass, kept with the frame. */
 static guint16 channel_psm(packet_info *pinfo, guint16 cid)
 {
@@ -590,7 +619,7 @@ static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         guint16 psm = tvb_get_letohs(tvb, 4);
         /* the reported length is the Length field, which counts the PSM too */
         tvbuff_t *next_tvb = tvb_new_subset(tvb, 6, -1, length);
-        if (!dissector_try_port(l2cap_psm_dissector_table, psm, next_tvb, pinfo, tree))
+        if (!try_psm(psm, cid, next_tvb, pinfo, tree))
             proto_tree_add_item(l2cap_tree, hf_btl2cap_payload, tvb, 6, -1, TRUE);
     } else if (cid < 0x0040) {
         if (check_col(pinfo->cinfo, COL_INFO))
@@ -601,7 +630,7 @@ static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
             col_append_str(pinfo->cinfo, COL_INFO, "Connection oriented channel");
         guint16 psm = channel_psm(pinfo, cid);
         tvbuff_t *next_tvb = tvb_new_subset(tvb, 4, -1, length);
-        if (psm == 0 || !dissector_try_port(l2cap_psm_dissector_table, psm, next_tvb, pinfo, tree))
+        if (psm == 0 || !try_psm(psm, cid, next_tvb, pinfo, tree))
             proto_tree_add_item(l2cap_tree, hf_btl2cap_payload, tvb, 4, -1, TRUE);
     }
 }
