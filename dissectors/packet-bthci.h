@@ -24,6 +24,10 @@ void proto_register_btl2cap(void);
 void proto_register_btbnep(void);
 void proto_register_btrfcomm(void);
 void proto_register_btsdp(void);
+void proto_register_btavdtp(void);
+void proto_register_btavctp(void);
+void proto_register_btavrcp(void);
+void proto_register_bthfp(void);
 void proto_reg_handoff_bthci(void);
 void proto_reg_handoff_bthci_cmd(void);
 void proto_reg_handoff_bthci_evt(void);
@@ -33,6 +37,10 @@ void proto_reg_handoff_btl2cap(void);
 void proto_reg_handoff_btbnep(void);
 void proto_reg_handoff_btrfcomm(void);
 void proto_reg_handoff_btsdp(void);
+void proto_reg_handoff_btavdtp(void);
+void proto_reg_handoff_btavctp(void);
+void proto_reg_handoff_btavrcp(void);
+void proto_reg_handoff_bthfp(void);
 
 /* ---- value tables shared by the command and event decoders ---- */
 
