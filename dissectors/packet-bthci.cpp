@@ -152,6 +152,8 @@ PLUGIN_EXPORT void plugin_init(void)
     proto_register_btrfcomm();
     proto_register_btsdp();
     proto_register_btavdtp();
+    proto_register_btavctp();
+    proto_register_btavrcp();
 }
 
 PLUGIN_EXPORT void plugin_reg_handoff(void)
@@ -166,4 +168,6 @@ PLUGIN_EXPORT void plugin_reg_handoff(void)
     proto_reg_handoff_btrfcomm();
     proto_reg_handoff_btsdp();
     proto_reg_handoff_btavdtp();
+    proto_reg_handoff_btavctp();
+    proto_reg_handoff_btavrcp();
 }
