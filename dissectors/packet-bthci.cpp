@@ -154,6 +154,7 @@ PLUGIN_EXPORT void plugin_init(void)
     proto_register_btavdtp();
     proto_register_btavctp();
     proto_register_btavrcp();
+    proto_register_bthfp();
 }
 
 PLUGIN_EXPORT void plugin_reg_handoff(void)
@@ -170,4 +171,5 @@ PLUGIN_EXPORT void plugin_reg_handoff(void)
     proto_reg_handoff_btavdtp();
     proto_reg_handoff_btavctp();
     proto_reg_handoff_btavrcp();
+    proto_reg_handoff_bthfp();
 }
