@@ -80,6 +80,86 @@ std::vector<std::string> ppp_frames(const Decoded& d)
 
 bool has_credits(const Decoded& d) { return d.find("btrfcomm.credits") != nullptr; }
 
+// ---- remote port negotiation, remote line status, initial credits ----
+
+TEST(BtrfcommMccValues, RemotePortNegotiation)
+{
+    Capture c;
+    // DLCI 2; 9600 baud; 8 data bits, 1 stop bit, parity, mark; XON/XOFF and RTR on input; XON 0x11, XOFF 0x13
+    Decoded d = c.call("btrfcomm", rfcomm(0, 1, UIH, hex("93 11 0B 03 2B 05 11 13 7F 3F")));
+    EXPECT_EQ(d.status, "ok") << d.tree;
+    EXPECT_EQ(d.info, "-> UIH, DLCI = 0, Remote Port Negotiation Command (RPN)");
+    EXPECT_NE(d.with_text("Remote Port Negotiation: DLCI 2, 9600 baud"), nullptr) << d.tree;
+    struct {
+        const char* field;
+        int64_t value;
+    } want[] = {
+        {"btrfcomm.mcc.dlci", 2},          {"btrfcomm.rpn.baud", 3},          {"btrfcomm.rpn.data_bits", 3},
+        {"btrfcomm.rpn.stop_bits", 0},     {"btrfcomm.rpn.parity", 1},        {"btrfcomm.rpn.parity_type", 2},
+        {"btrfcomm.rpn.flow_control", 5},  {"btrfcomm.rpn.fc.xon_input", 1},  {"btrfcomm.rpn.fc.xon_output", 0},
+        {"btrfcomm.rpn.fc.rtr_input", 1},  {"btrfcomm.rpn.fc.rtc_output", 0}, {"btrfcomm.rpn.xon", 0x11},
+        {"btrfcomm.rpn.xoff", 0x13},       {"btrfcomm.rpn.mask", 0x3F7F},
+    };
+    for (const auto& w : want) {
+        const Item* it = d.find(w.field);
+        ASSERT_NE(it, nullptr) << w.field;
+        EXPECT_EQ(it->number, w.value) << w.field;
+    }
+    EXPECT_EQ(d.find("btrfcomm.rpn.baud")->text, "Baud rate: 9600 (3)");
+    EXPECT_EQ(d.find("btrfcomm.rpn.mask")->offset, 11);
+
+    // a query names only the DLCI
+    d = c.call("btrfcomm", rfcomm(0, 1, UIH, hex("93 03 0B")));
+    EXPECT_NE(d.with_text("Remote Port Negotiation: DLCI 2 (query)"), nullptr) << d.tree;
+    EXPECT_EQ(d.find("btrfcomm.rpn.baud"), nullptr);
+}
+
+TEST(BtrfcommMccValues, RemoteLineStatus)
+{
+    struct {
+        const char* info;
+        const char* text;
+        int error, status;
+    } cases[] = {
+        {"53 05 0B 05", "Remote Line Status: DLCI 2, Parity error", 1, 2},
+        {"53 05 0B 03", "Remote Line Status: DLCI 2, Overrun error", 1, 1},
+        {"51 05 0B 09", "Remote Line Status: DLCI 2, Framing error", 1, 4},
+        {"53 05 0B 00", "Remote Line Status: DLCI 2, no error", 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.info);
+        Capture c;
+        Decoded d = c.call("btrfcomm", rfcomm(0, 1, UIH, hex(k.info)));
+        EXPECT_EQ(d.status, "ok");
+        EXPECT_NE(d.with_text(k.text), nullptr) << d.tree;
+        EXPECT_EQ(d.find("btrfcomm.rls.error")->number, k.error);
+        EXPECT_EQ(d.find("btrfcomm.rls.status")->number, k.status);
+    }
+}
+
+TEST(BtrfcommMccValues, InitialCreditsOfACreditBasedPn)
+{
+    struct {
+        int cl;
+        bool credits;
+    } cases[] = {{15, true}, {14, true}, {0, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cl);
+        Capture c;
+        Decoded d = c.call("btrfcomm", pn(2, k.cl == 14 ? 0 : 1, k.cl));
+        EXPECT_NE(d.with_text("Error recovery mode: 0x7"), nullptr) << "the existing item stays";
+        const Item* credits = d.find("btrfcomm.pn.initial_credits");
+        if (!k.credits) {
+            EXPECT_EQ(credits, nullptr);
+            continue;
+        }
+        ASSERT_NE(credits, nullptr) << d.tree;
+        EXPECT_EQ(credits->number, 7);
+        EXPECT_EQ(credits->text, "Initial credits: 7");
+        EXPECT_EQ(credits->offset, 12);
+    }
+}
+
 } // namespace
 
 // ---- frames -------------------------------------------------------------------------
