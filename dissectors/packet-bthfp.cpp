@@ -326,6 +326,19 @@ static gboolean is_line_end(guint8 c)
     return c == '\r' || c == '\n';
 }
 
+/* The next line of the `len` bytes at `p` from `*at`: its start in `*start`, its length returned (0: no more). */
+static int next_line(const guint8 *p, int len, int *at, int *start)
+{
+    int i = *at;
+    while (i < len && is_line_end(p[i]))
+        i++;
+    *start = i;
+    while (i < len && !is_line_end(p[i]))
+        i++;
+    *at = i;
+    return i - *start;
+}
+
 static void dissect_bthfp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
     int len = tvb_length_remaining(tvb, 0);
@@ -335,14 +348,9 @@ static void dissect_bthfp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     indicator_names *names = (indicator_names *)p_get_proto_data(pinfo->fd, proto_bthfp);
     if (!pinfo->fd->flags.visited && !names) {
         gboolean has_values = FALSE;
-        for (int i = 0; i < len;) {
-            while (i < len && is_line_end(p[i]))
-                i++;
-            int start = i;
-            while (i < len && !is_line_end(p[i]))
-                i++;
+        int start, n;
+        for (int i = 0; (n = next_line(p, len, &i, &start)) > 0;) {
             const guint8 *l = p + start;
-            int n = i - start;
             if (starts_with(l, n, "+CIND:")) {
                 int j = 6;
                 while (j < n && l[j] == ' ')
@@ -372,17 +380,11 @@ static void dissect_bthfp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     info[0] = '\0';
     gboolean columns = check_col(pinfo->cinfo, COL_INFO);
 
-    for (int i = 0; i < len;) {
-        while (i < len && is_line_end(p[i]))
-            i++;
-        int start = i;
-        while (i < len && !is_line_end(p[i]))
-            i++;
-        if (i == start)
-            break;
-        dissect_line(t, tvb, start, i - start, names);
+    int start, line_len;
+    for (int i = 0; (line_len = next_line(p, len, &i, &start)) > 0;) {
+        dissect_line(t, tvb, start, line_len, names);
         if (columns) {
-            size_t n = (size_t)(i - start);
+            size_t n = (size_t)line_len;
             if (info_len && info_len + 1 < sizeof info)
                 info[info_len++] = ' ';
             if (n > sizeof info - 1 - info_len)

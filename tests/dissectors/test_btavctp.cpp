@@ -7,18 +7,12 @@
 
 #include "host/packet.h"
 #include "tests/support/harness.h"
+#include "tests/support/l2cap_frames.h"
 
 using namespace btd::test;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 TEST(BtavctpHeader, FieldsOfASingleCommandAndResponse)
 {
@@ -91,29 +85,18 @@ TEST(BtavctpFragments, MessageInThreePacketsIsReassembled)
     EXPECT_NE(other.find("btavctp.fragment"), nullptr);
 }
 
-// An ACL packet on handle `handle` holding one whole L2CAP frame on `cid`.
-Bytes acl(int handle, bool outgoing, int cid, const Bytes& payload)
-{
-    size_t l2 = payload.size();
-    Bytes b{uint8_t(outgoing ? 0x82 : 0x02), uint8_t(handle), uint8_t(0x20 | (handle >> 8)), uint8_t(l2 + 4),
-            uint8_t((l2 + 4) >> 8), uint8_t(l2), uint8_t(l2 >> 8), uint8_t(cid), uint8_t(cid >> 8)};
-    return b + payload;
-}
-
 TEST(BtavctpChannels, ControlAndBrowsingChannelsByTheirPsm)
 {
     Capture cap;
     if (!find_dissector("btl2cap"))
         GTEST_SKIP() << "no L2CAP decoder linked";
     // control channel on PSM 0x0017, browsing channel on PSM 0x001B
-    cap.hci(acl(0x2a, true, 1, hex("02 01 04 00 17 00 40 00")));
-    cap.hci(acl(0x2a, false, 1, hex("03 01 08 00 41 00 40 00 00 00 00 00")));
-    cap.hci(acl(0x2a, true, 1, hex("02 02 04 00 1B 00 42 00")));
-    cap.hci(acl(0x2a, false, 1, hex("03 02 08 00 43 00 42 00 00 00 00 00")));
-    Decoded ctl = cap.hci(acl(0x2a, true, 0x41, hex("00 11 0E 00 48 7C 46 00")));
+    open_l2cap_channel(cap, 0x2a, 0x17, 0x40, 0x41, 1);
+    open_l2cap_channel(cap, 0x2a, 0x1B, 0x42, 0x43, 2);
+    Decoded ctl = cap.hci(acl_frame(0x2a, true, 0x41, hex("00 11 0E 00 48 7C 46 00")));
     EXPECT_EQ(ctl.protocol, "AVRCP");
     EXPECT_EQ(ctl.info, "<- Pass Through Control: Pause (pressed)");
-    Decoded br = cap.hci(acl(0x2a, true, 0x43, hex("10 11 0E 75 00 01 01")));
+    Decoded br = cap.hci(acl_frame(0x2a, true, 0x43, hex("10 11 0E 75 00 01 01")));
     EXPECT_EQ(br.status, "ok") << br.tree;
     EXPECT_EQ(br.info, "<- Browsing: Get Total Number of Items Command");
     EXPECT_EQ(br.find("btavrcp.scope")->number, 1);

@@ -8,37 +8,12 @@
 
 #include "host/packet.h"
 #include "tests/support/harness.h"
+#include "tests/support/l2cap_frames.h"
 
 using namespace btd::test;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// An ACL packet on handle `handle` holding one whole L2CAP frame on `cid`.
-Bytes acl(int handle, bool outgoing, int cid, const Bytes& payload)
-{
-    size_t l2 = payload.size();
-    Bytes b{uint8_t(outgoing ? 0x82 : 0x02), uint8_t(handle), uint8_t(0x20 | (handle >> 8)), uint8_t(l2 + 4),
-            uint8_t((l2 + 4) >> 8), uint8_t(l2), uint8_t(l2 >> 8), uint8_t(cid), uint8_t(cid >> 8)};
-    return b + payload;
-}
-
-// Opens a channel for `psm`: an outgoing Connection Request from `scid`, the incoming response from `dcid`.
-void open_channel(Capture& cap, int handle, int psm, int scid, int dcid, int id)
-{
-    cap.hci(acl(handle, true, 1,
-                Bytes{0x02, uint8_t(id), 0x04, 0x00, uint8_t(psm), uint8_t(psm >> 8), uint8_t(scid), uint8_t(scid >> 8)}));
-    cap.hci(acl(handle, false, 1,
-                Bytes{0x03, uint8_t(id), 0x08, 0x00, uint8_t(dcid), uint8_t(dcid >> 8), uint8_t(scid), uint8_t(scid >> 8),
-                      0, 0, 0, 0}));
-}
 
 const Bytes kSbcCodec = hex("07 06 00 00 21 15 02 35"); // 44.1 kHz joint stereo, 16 blocks, 8 subbands, loudness
 
@@ -243,18 +218,18 @@ TEST(BtavdtpMedia, SecondChannelCarriesRtpAndSbcHeaders)
     Capture cap;
     if (!find_dissector("btl2cap"))
         GTEST_SKIP() << "no L2CAP decoder linked";
-    open_channel(cap, 0x2a, 0x19, 0x40, 0x41, 1);
-    Decoded cfg = cap.hci(acl(0x2a, true, 0x41, hex("20 03 04 04") + hex("01 00") + kSbcCodec));
+    open_l2cap_channel(cap, 0x2a, 0x19, 0x40, 0x41, 1);
+    Decoded cfg = cap.hci(acl_frame(0x2a, true, 0x41, hex("20 03 04 04") + hex("01 00") + kSbcCodec));
     EXPECT_EQ(cfg.info, "<- Set Configuration Command, ACP SEID 1, INT SEID 1, SBC");
-    cap.hci(acl(0x2a, false, 0x40, hex("22 03")));
-    cap.hci(acl(0x2a, true, 0x41, hex("30 06 04")));
-    Decoded open = cap.hci(acl(0x2a, false, 0x40, hex("32 06")));
+    cap.hci(acl_frame(0x2a, false, 0x40, hex("22 03")));
+    cap.hci(acl_frame(0x2a, true, 0x41, hex("30 06 04")));
+    Decoded open = cap.hci(acl_frame(0x2a, false, 0x40, hex("32 06")));
     EXPECT_EQ(open.info, "-> Open Accept");
-    open_channel(cap, 0x2a, 0x19, 0x42, 0x43, 2);
+    open_l2cap_channel(cap, 0x2a, 0x19, 0x42, 0x43, 2);
 
     std::vector<int> seqs;
     for (int i = 0; i < 3; ++i) {
-        Decoded m = cap.hci(acl(0x2a, true, 0x43, rtp(1234 + i, 5000 + 128 * i, hex("07 9C BD 2B 00 11 22"))));
+        Decoded m = cap.hci(acl_frame(0x2a, true, 0x43, rtp(1234 + i, 5000 + 128 * i, hex("07 9C BD 2B 00 11 22"))));
         EXPECT_EQ(m.status, "ok") << m.tree;
         EXPECT_EQ(m.protocol, "AVDTP");
         EXPECT_EQ(m.info, "<- Media: seq " + std::to_string(1234 + i) + ", 7 SBC frames");
@@ -273,10 +248,10 @@ TEST(BtavdtpMedia, SecondChannelCarriesRtpAndSbcHeaders)
     EXPECT_EQ(seqs, (std::vector<int>{1234, 1235, 1236}));
 
     // a fragmented SBC frame; the signalling channel stays signalling
-    Decoded frag = cap.hci(acl(0x2a, true, 0x43, rtp(1237, 5384, hex("C1 9C"))));
+    Decoded frag = cap.hci(acl_frame(0x2a, true, 0x43, rtp(1237, 5384, hex("C1 9C"))));
     EXPECT_EQ(frag.info, "<- Media: seq 1237, 1 SBC frame (fragment)");
     EXPECT_EQ(frag.find("btavdtp.sbc.start")->number, 1);
-    Decoded sig = cap.hci(acl(0x2a, true, 0x41, hex("40 07 04")));
+    Decoded sig = cap.hci(acl_frame(0x2a, true, 0x41, hex("40 07 04")));
     EXPECT_EQ(sig.info, "<- Start Command, ACP SEID 1");
 
     // decided on the first pass, kept with the frame
@@ -290,12 +265,12 @@ TEST(BtavdtpMedia, RtpExtensionsAndCodecsOtherThanSbc)
     Capture cap;
     if (!find_dissector("btl2cap"))
         GTEST_SKIP() << "no L2CAP decoder linked";
-    open_channel(cap, 0x2b, 0x19, 0x40, 0x41, 1);
-    cap.hci(acl(0x2b, true, 0x41, hex("20 03 04 04 01 00 07 08 00 02 80 01 8C 83 E8 00 04 02 02 00")));
-    open_channel(cap, 0x2b, 0x19, 0x42, 0x43, 2);
+    open_l2cap_channel(cap, 0x2b, 0x19, 0x40, 0x41, 1);
+    cap.hci(acl_frame(0x2b, true, 0x41, hex("20 03 04 04 01 00 07 08 00 02 80 01 8C 83 E8 00 04 02 02 00")));
+    open_l2cap_channel(cap, 0x2b, 0x19, 0x42, 0x43, 2);
     // one CSRC, an extension of one word, padding of two bytes; an SCMS-T header before the AAC bytes
     Bytes pkt = hex("B1 E0 00 05 00 00 00 01 00 00 00 02 00 00 00 03 BE DE 00 01 01 02 03 04 00 AA BB 00 02");
-    Decoded m = cap.hci(acl(0x2b, true, 0x43, pkt));
+    Decoded m = cap.hci(acl_frame(0x2b, true, 0x43, pkt));
     EXPECT_EQ(m.status, "ok") << m.tree;
     EXPECT_EQ(m.info, "<- Media: seq 5, MPEG-2,4 AAC");
     EXPECT_EQ(m.find("btavdtp.rtp.marker")->number, 1);
@@ -312,9 +287,9 @@ TEST(BtavdtpMedia, MediaWithoutItsSignallingIsTakenFromTheRtpHeader)
     Capture cap;
     if (!find_dissector("btl2cap"))
         GTEST_SKIP() << "no L2CAP decoder linked";
-    open_channel(cap, 0x2c, 0x19, 0x50, 0x51, 1);
+    open_l2cap_channel(cap, 0x2c, 0x19, 0x50, 0x51, 1);
     // the capture starts with the stream: RTP on the first channel seen, codec not known
-    Decoded m = cap.hci(acl(0x2c, true, 0x51, rtp(77, 0, hex("05 9C BD"))));
+    Decoded m = cap.hci(acl_frame(0x2c, true, 0x51, rtp(77, 0, hex("05 9C BD"))));
     EXPECT_EQ(m.info, "<- Media: seq 77");
     EXPECT_NE(m.find("btavdtp.media_payload"), nullptr);
 }

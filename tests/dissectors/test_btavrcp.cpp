@@ -7,18 +7,12 @@
 
 #include "host/packet.h"
 #include "tests/support/harness.h"
+#include "tests/support/l2cap_frames.h"
 
 using namespace btd::test;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // An AVCTP single packet (command, or response for a response code) carrying an AV/C frame.
 Bytes avc(int ctype, const Bytes& frame)
@@ -42,6 +36,19 @@ struct Case {
     std::vector<const char*> texts = {};
 };
 
+// The first item of each field has its value, and an item of each text is there.
+void expect_items(const Decoded& d, const std::vector<std::pair<const char*, int64_t>>& numbers,
+                  const std::vector<const char*>& texts)
+{
+    for (const auto& [field, value] : numbers) {
+        const Item* it = d.find(field);
+        ASSERT_NE(it, nullptr) << field << "\n" << d.tree;
+        EXPECT_EQ(it->number, value) << field;
+    }
+    for (const char* text : texts)
+        EXPECT_NE(d.with_text(text), nullptr) << text << "\n" << d.tree;
+}
+
 void check(const std::vector<Case>& cases)
 {
     for (const auto& c : cases) {
@@ -51,13 +58,7 @@ void check(const std::vector<Case>& cases)
         EXPECT_EQ(d.status, "ok") << d.tree;
         EXPECT_EQ(d.protocol, "AVRCP");
         EXPECT_EQ(d.info, std::string("-> ") + c.info);
-        for (const auto& [field, value] : c.numbers) {
-            const Item* it = d.find(field);
-            ASSERT_NE(it, nullptr) << field << "\n" << d.tree;
-            EXPECT_EQ(it->number, value) << field;
-        }
-        for (const char* text : c.texts)
-            EXPECT_NE(d.with_text(text), nullptr) << text << "\n" << d.tree;
+        expect_items(d, c.numbers, c.texts);
     }
 }
 
@@ -166,15 +167,6 @@ TEST(BtavrcpVendorDependent, CutShortKeepsThePduInTheInfo)
     EXPECT_EQ(d.info.rfind("-> Get Play Status Stable", 0), 0u) << d.info;
 }
 
-// An ACL packet on handle `handle` holding one whole L2CAP frame on `cid`.
-Bytes acl(int handle, bool outgoing, int cid, const Bytes& payload)
-{
-    size_t l2 = payload.size();
-    Bytes b{uint8_t(outgoing ? 0x82 : 0x02), uint8_t(handle), uint8_t(0x20 | (handle >> 8)), uint8_t(l2 + 4),
-            uint8_t((l2 + 4) >> 8), uint8_t(l2), uint8_t(l2 >> 8), uint8_t(cid), uint8_t(cid >> 8)};
-    return b + payload;
-}
-
 TEST(BtavrcpBrowsing, PdusOfEachKind)
 {
     struct BrowsingCase {
@@ -221,20 +213,13 @@ TEST(BtavrcpBrowsing, PdusOfEachKind)
         Capture cap;
         if (!find_dissector("btl2cap"))
             GTEST_SKIP() << "no L2CAP decoder linked";
-        cap.hci(acl(0x2a, true, 1, hex("02 02 04 00 1B 00 42 00")));
-        cap.hci(acl(0x2a, false, 1, hex("03 02 08 00 43 00 42 00 00 00 00 00")));
+        open_l2cap_channel(cap, 0x2a, 0x1B, 0x42, 0x43, 2);
         Bytes avctp = Bytes{uint8_t(c.response ? 0x12 : 0x10), 0x11, 0x0E} + hex(c.pdu);
-        Decoded d = c.response ? cap.hci(acl(0x2a, false, 0x42, avctp)) : cap.hci(acl(0x2a, true, 0x43, avctp));
+        Decoded d = c.response ? cap.hci(acl_frame(0x2a, false, 0x42, avctp)) : cap.hci(acl_frame(0x2a, true, 0x43, avctp));
         EXPECT_EQ(d.status, "ok") << d.tree;
         EXPECT_EQ(d.info, std::string(c.response ? "-> " : "<- ") + "Browsing: " + c.info);
         EXPECT_EQ(d.find("btavrcp.pdu_id")->number, hex(c.pdu)[0]);
-        for (const auto& [field, value] : c.numbers) {
-            const Item* it = d.find(field);
-            ASSERT_NE(it, nullptr) << field << "\n" << d.tree;
-            EXPECT_EQ(it->number, value) << field;
-        }
-        for (const char* text : c.texts)
-            EXPECT_NE(d.with_text(text), nullptr) << text << "\n" << d.tree;
+        expect_items(d, c.numbers, c.texts);
     }
 }
 
