@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "bt-message-buffer.h"
 #include "packet-bthci.h"
 #include "packet-btl2cap.h"
 
@@ -116,8 +117,7 @@ typedef struct _avctp_open_message {
     guint16 pid;
     guint32 first_frame;
     guint32 age;
-    guint8 *buf; /* g_malloc'ed, AVCTP_MAX_MESSAGE bytes */
-    guint32 len;
+    bt_message_buffer msg; /* AVCTP_MAX_MESSAGE bytes at most */
 } avctp_open_message;
 
 static avctp_open_message open_messages[AVCTP_MAX_OPEN];
@@ -125,7 +125,7 @@ static guint32 open_message_age;
 
 static void close_message(avctp_open_message *m)
 {
-    g_free(m->buf);
+    bt_message_free(&m->msg);
     memset(m, 0, sizeof *m);
 }
 
@@ -177,23 +177,18 @@ static void learn_fragment(packet_info *pinfo, tvbuff_t *tvb, int pkt, int off, 
         m->pid = tvb_get_ntohs(tvb, 2);
         m->first_frame = pinfo->fd->num;
         m->age = ++open_message_age;
-        m->buf = (guint8 *)g_malloc(AVCTP_MAX_MESSAGE);
     } else if (!m || m->transaction != transaction) {
         return; /* its start packet was not seen */
     }
-    int len = tvb_length_remaining(tvb, off);
-    if ((guint32)len > AVCTP_MAX_MESSAGE - m->len) {
+    if (!bt_message_append(&m->msg, tvb, off, tvb_length_remaining(tvb, off), AVCTP_MAX_MESSAGE)) {
         close_message(m); /* too long to reassemble */
         return;
     }
-    tvb_memcpy(tvb, m->buf + m->len, off, len);
-    m->len += (guint32)len;
     if (pkt == PKT_END) {
-        rec->len = m->len;
+        rec->len = m->msg.len;
         rec->first_frame = m->first_frame;
         rec->pid = m->pid;
-        rec->message = (guint8 *)p_alloc_frame_memory(pinfo->fd, m->len ? m->len : 1);
-        memcpy(rec->message, m->buf, m->len);
+        rec->message = bt_message_to_frame(&m->msg, pinfo->fd);
         close_message(m);
     }
 }

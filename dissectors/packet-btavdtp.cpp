@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "bt-message-buffer.h"
 #include "packet-bthci.h"
 #include "packet-btl2cap.h"
 
@@ -510,8 +511,8 @@ enum { AVDTP_KIND_SIGNALLING = 1, AVDTP_KIND_MEDIA = 2 };
 
 /* A signalling message being reassembled in one direction. */
 typedef struct _avdtp_fragments {
-    guint8 *buf; /* g_malloc'ed, AVDTP_MAX_MESSAGE bytes; null when no message is open */
-    guint32 len;
+    gboolean open;         /* a start packet was seen and the message not yet ended */
+    bt_message_buffer msg; /* AVDTP_MAX_MESSAGE bytes at most */
     guint8 transaction;
     guint8 signal_id;
     guint8 message_type;
@@ -536,7 +537,7 @@ static guint32 connection_clock;
 static void connection_clear(avdtp_connection *c)
 {
     for (avdtp_fragments &f : c->fragments)
-        g_free(f.buf);
+        bt_message_free(&f.msg);
     memset(c, 0, sizeof *c);
 }
 
@@ -879,33 +880,27 @@ static void learn_fragment(packet_info *pinfo, tvbuff_t *tvb, avdtp_connection *
     avdtp_fragments *f = &c->fragments[pinfo->p2p_dir ? 1 : 0];
     guint8 hdr = tvb_get_guint8(tvb, 0);
     if (pkt == PKT_START) {
-        g_free(f->buf);
-        f->buf = (guint8 *)g_malloc(AVDTP_MAX_MESSAGE);
-        f->len = 0;
+        bt_message_free(&f->msg);
+        f->open = TRUE;
         f->transaction = hdr >> 4;
         f->message_type = hdr & 0x03;
         f->signal_id = tvb_get_guint8(tvb, 2) & 0x3F;
         f->first_frame = pinfo->fd->num;
-    } else if (f->buf == NULL || f->transaction != hdr >> 4) {
+    } else if (!f->open || f->transaction != hdr >> 4) {
         return; /* a packet of a message whose start was not seen */
     }
-    int len = tvb_length_remaining(tvb, off);
-    if ((guint32)len > AVDTP_MAX_MESSAGE - f->len) {
-        g_free(f->buf); /* too long to reassemble */
-        f->buf = NULL;
+    if (!bt_message_append(&f->msg, tvb, off, tvb_length_remaining(tvb, off), AVDTP_MAX_MESSAGE)) {
+        f->open = FALSE; /* too long to reassemble */
         return;
     }
-    tvb_memcpy(tvb, f->buf + f->len, off, len);
-    f->len += (guint32)len;
     if (pkt == PKT_END) {
         rec->signal_id = f->signal_id;
         rec->message_type = f->message_type;
         rec->first_frame = f->first_frame;
-        rec->message_len = f->len;
-        rec->message = (guint8 *)p_alloc_frame_memory(pinfo->fd, f->len ? f->len : 1);
-        memcpy(rec->message, f->buf, f->len);
-        g_free(f->buf);
-        f->buf = NULL;
+        rec->message_len = f->msg.len;
+        rec->message = bt_message_to_frame(&f->msg, pinfo->fd);
+        bt_message_free(&f->msg);
+        f->open = FALSE;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bt-message-buffer.h"
 #include "packet-bthci.h"
 #include "packet-btl2cap.h"
 
@@ -739,8 +740,7 @@ typedef struct _sdp_open_answer {
     gboolean asked;       /* a request carried the continuation state since the last part */
     guint8 state[SDP_MAX_CONTINUATION];
     guint8 state_len;
-    guint8 *buf;          /* g_malloc'ed, SDP_MAX_ANSWER_BYTES at most */
-    guint32 len;
+    bt_message_buffer msg; /* the attribute-list bytes so far, SDP_MAX_ANSWER_BYTES at most */
     guint32 first_frame;
     guint32 parts;
     guint32 age;          /* order of opening, for replacing the oldest */
@@ -752,7 +752,7 @@ static guint32 open_answer_age;
 
 static void close_answer(sdp_open_answer *a)
 {
-    g_free(a->buf);
+    bt_message_free(&a->msg);
     memset(a, 0, sizeof *a);
 }
 
@@ -833,15 +833,12 @@ static void learn_part(packet_info *pinfo, tvbuff_t *tvb, guint8 pdu, int off, i
         a->pdu = pdu;
         a->first_frame = pinfo->fd->num;
         a->age = ++open_answer_age;
-        a->buf = (guint8 *)g_malloc(SDP_MAX_ANSWER_BYTES);
     }
-    if ((guint32)count > SDP_MAX_ANSWER_BYTES - a->len) {
+    if (!bt_message_append(&a->msg, tvb, off, count, SDP_MAX_ANSWER_BYTES)) {
         close_answer(a); /* too long to collect: its parts stay parts */
         rec->role = SDP_PART_PARTIAL;
         return;
     }
-    tvb_memcpy(tvb, a->buf + a->len, off, count);
-    a->len += (guint32)count;
     a->parts++;
     if (a->last)
         a->last->next_frame = pinfo->fd->num;
@@ -850,9 +847,8 @@ static void learn_part(packet_info *pinfo, tvbuff_t *tvb, guint8 pdu, int off, i
         rec->role = SDP_PART_LAST;
         rec->first_frame = a->first_frame;
         rec->parts = a->parts;
-        rec->len = a->len;
-        rec->bytes = (guint8 *)p_alloc_frame_memory(pinfo->fd, a->len ? a->len : 1);
-        memcpy(rec->bytes, a->buf, a->len);
+        rec->len = a->msg.len;
+        rec->bytes = bt_message_to_frame(&a->msg, pinfo->fd);
         close_answer(a);
         return;
     }

@@ -85,6 +85,19 @@ TEST(BtavctpFragments, MessageInThreePacketsIsReassembled)
     EXPECT_NE(other.find("btavctp.fragment"), nullptr);
 }
 
+TEST(BtavctpFragments, MessageLongerThanTheLimitIsNotReassembled)
+{
+    // 70 packets of 1000 bytes: beyond the 64 KiB reassembled for one message
+    Capture cap;
+    cap.call("btavctp", hex("54 46 11 0E") + Bytes(1000, 0x00), 1);
+    for (int i = 0; i < 68; ++i)
+        cap.call("btavctp", hex("58") + Bytes(1000, 0x00), 1);
+    Decoded end = cap.call("btavctp", hex("5C") + Bytes(1000, 0x00), 1);
+    EXPECT_EQ(end.status, "ok");
+    EXPECT_EQ(end.find("btavrcp"), nullptr);
+    EXPECT_EQ(end.info, "-> AVCTP End packet, transaction 5");
+}
+
 TEST(BtavctpChannels, ControlAndBrowsingChannelsByTheirPsm)
 {
     Capture cap;

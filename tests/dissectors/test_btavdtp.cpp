@@ -205,6 +205,23 @@ TEST(BtavdtpSignals, FragmentedMessageIsReassembled)
     EXPECT_NE(orphan.find("btavdtp.data"), nullptr);
 }
 
+TEST(BtavdtpSignals, MessageLongerThanTheLimitIsNotReassembled)
+{
+    // 70 packets of 1000 bytes: beyond the 64 KiB reassembled for one message
+    Capture cap;
+    cap.call("btavdtp", hex("36 46 02") + Bytes(1000, 0x01), 1);
+    for (int i = 0; i < 68; ++i)
+        cap.call("btavdtp", hex("3A") + Bytes(1000, 0x01), 1);
+    Decoded end = cap.call("btavdtp", hex("3E") + Bytes(1000, 0x01), 1);
+    EXPECT_EQ(end.status, "ok");
+    EXPECT_EQ(end.info, "-> Signalling Accept (End packet)");
+    for (const auto& src : end.sources)
+        EXPECT_NE(src.name, "Reassembled AVDTP");
+    // the next message is reassembled again
+    cap.call("btavdtp", hex("46 02 02 01 00"), 1);
+    EXPECT_EQ(cap.call("btavdtp", hex("4E 07 02 00 02"), 1).info, "-> Get Capabilities Accept, MPEG-2,4 AAC (reassembled)");
+}
+
 // RTP version 2, payload type 96, then `rest`.
 Bytes rtp(int seq, uint32_t ts, const Bytes& rest)
 {
