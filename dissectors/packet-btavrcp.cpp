@@ -7,6 +7,7 @@
  * packet type and parameter length).  On the browsing channel a browsing
  * PDU: PDU ID, parameter length, parameters.  All values are big-endian.
  */
+#include <cstdarg>
 #include <cstring>
 
 #include "packet-btavctp.h"
@@ -465,6 +466,18 @@ static void info_start(packet_info *pinfo, const char *text)
     }
 }
 
+/* Formats text for the info column into `buf`; nothing when `size` is 0 (no column and no tree wanted). */
+static void info_fmt(char *buf, size_t size, const char *fmt, ...) BTD_PRINTF(3, 4);
+static void info_fmt(char *buf, size_t size, const char *fmt, ...)
+{
+    if (size == 0)
+        return;
+    va_list ap;
+    va_start(ap, fmt);
+    g_vsnprintf(buf, size, fmt, ap);
+    va_end(ap);
+}
+
 /* ---- parameter pieces ---- */
 
 /* A field at `off` of `width` bytes; returns the offset after it. */
@@ -573,11 +586,11 @@ static void event_value_text(char *buf, size_t size, tvbuff_t *tvb, int off, int
     if (tvb_length_remaining(tvb, off) < 1)
         return;
     if (event == EVENT_PLAYBACK_STATUS_CHANGED)
-        g_snprintf(buf, size, " %s", val_to_str(tvb_get_guint8(tvb, off), play_status_vals, "0x%02x"));
+        info_fmt(buf, size, " %s", val_to_str(tvb_get_guint8(tvb, off), play_status_vals, "0x%02x"));
     else if (event == EVENT_VOLUME_CHANGED)
-        g_snprintf(buf, size, " %u", tvb_get_guint8(tvb, off) & 0x7F);
+        info_fmt(buf, size, " %u", tvb_get_guint8(tvb, off) & 0x7F);
     else if (event == EVENT_PLAYBACK_POS_CHANGED && tvb_length_remaining(tvb, off) >= 4)
-        g_snprintf(buf, size, " %u ms", tvb_get_ntohl(tvb, off));
+        info_fmt(buf, size, " %u ms", tvb_get_ntohl(tvb, off));
 }
 
 /*
@@ -590,7 +603,7 @@ static void dissect_vendor_pdu(proto_tree *t, tvbuff_t *tvb, int off, int pdu, g
     info[0] = '\0';
     if (rsp && ctype == CTYPE_REJECTED) {
         add(t, hf_status, tvb, off, 1);
-        g_snprintf(info, info_size, ", %s", val_to_str(tvb_get_guint8(tvb, off), status_vals, "0x%02x"));
+        info_fmt(info, info_size, ", %s", val_to_str(tvb_get_guint8(tvb, off), status_vals, "0x%02x"));
         return;
     }
     if (rsp && ctype == CTYPE_NOT_IMPLEMENTED)
@@ -600,7 +613,7 @@ static void dissect_vendor_pdu(proto_tree *t, tvbuff_t *tvb, int off, int pdu, g
     case PDU_GET_CAPABILITIES: {
         int cap = tvb_get_guint8(tvb, off);
         off = add(t, hf_capability_id, tvb, off, 1);
-        g_snprintf(info, info_size, ", %s", val_to_str(cap, capability_id_vals, "0x%02x"));
+        info_fmt(info, info_size, ", %s", val_to_str(cap, capability_id_vals, "0x%02x"));
         if (rsp)
             add_counted(t, tvb, off, hf_capability_count, cap == 0x02 ? hf_company_id : hf_event_id,
                         cap == 0x02 ? 3 : 1);
@@ -660,7 +673,7 @@ static void dissect_vendor_pdu(proto_tree *t, tvbuff_t *tvb, int off, int pdu, g
         if (rsp) {
             off = add(t, hf_song_length, tvb, off, 4);
             off = add(t, hf_song_position, tvb, off, 4);
-            g_snprintf(info, info_size, ", %s", val_to_str(tvb_get_guint8(tvb, off), play_status_vals, "0x%02x"));
+            info_fmt(info, info_size, ", %s", val_to_str(tvb_get_guint8(tvb, off), play_status_vals, "0x%02x"));
             add(t, hf_play_status, tvb, off, 1);
         }
         break;
@@ -669,13 +682,13 @@ static void dissect_vendor_pdu(proto_tree *t, tvbuff_t *tvb, int off, int pdu, g
         off = add(t, hf_event_id, tvb, off, 1);
         char value[48];
         if (rsp) {
-            event_value_text(value, sizeof value, tvb, off, event);
+            event_value_text(value, info_size ? sizeof value : 0, tvb, off, event);
             dissect_event_value(t, tvb, off, event);
         } else {
             value[0] = '\0';
             add(t, hf_playback_interval, tvb, off, 4);
         }
-        g_snprintf(info, info_size, ", %s%s", val_to_str(event, event_id_vals, "event 0x%02x"), value);
+        info_fmt(info, info_size, ", %s%s", val_to_str(event, event_id_vals, "event 0x%02x"), value);
         break;
     }
     case PDU_REQUEST_CONTINUING:
@@ -684,7 +697,7 @@ static void dissect_vendor_pdu(proto_tree *t, tvbuff_t *tvb, int off, int pdu, g
             add(t, hf_continuing_pdu_id, tvb, off, 1);
         break;
     case PDU_SET_ABSOLUTE_VOLUME:
-        g_snprintf(info, info_size, ", %u", tvb_get_guint8(tvb, off) & 0x7F);
+        info_fmt(info, info_size, ", %u", tvb_get_guint8(tvb, off) & 0x7F);
         add(t, hf_volume, tvb, off, 1);
         break;
     case PDU_SET_ADDRESSED_PLAYER:
@@ -722,6 +735,7 @@ static void dissect_btavrcp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 
     char info[200];
     info[0] = '\0';
+    size_t info_size = t || check_col(pinfo->cinfo, COL_INFO) ? sizeof info : 0;
     int off = 3;
     switch (opcode) {
     case OPCODE_UNIT_INFO:
@@ -729,13 +743,13 @@ static void dissect_btavrcp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         proto_tree_add_item(t, hf_unit_type, tvb, off + 1, 1, FALSE);
         proto_tree_add_item(t, hf_unit, tvb, off + 1, 1, FALSE);
         proto_tree_add_item(t, hf_company_id, tvb, off + 2, 3, FALSE);
-        g_snprintf(info, sizeof info, "Unit Info %s", ctype_name);
+        info_fmt(info, info_size, "Unit Info %s", ctype_name);
         break;
     case OPCODE_SUBUNIT_INFO:
         proto_tree_add_item(t, hf_page, tvb, off, 1, FALSE);
         proto_tree_add_item(t, hf_extension_code, tvb, off, 1, FALSE);
         proto_tree_add_item(t, hf_page_data, tvb, off + 1, 4, FALSE);
-        g_snprintf(info, sizeof info, "Subunit Info %s", ctype_name);
+        info_fmt(info, info_size, "Subunit Info %s", ctype_name);
         break;
     case OPCODE_PASS_THROUGH: {
         guint8 op = tvb_get_guint8(tvb, off);
@@ -752,7 +766,7 @@ static void dissect_btavrcp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         } else if (len > 0) {
             proto_tree_add_item(t, hf_data, tvb, off, len, FALSE);
         }
-        g_snprintf(info, sizeof info, "Pass Through %s: %s (%s)", ctype_name,
+        info_fmt(info, info_size, "Pass Through %s: %s (%s)", ctype_name,
                    val_to_str(op & 0x7F, operation_id_vals, "operation 0x%02x"), (op & 0x80) ? "released" : "pressed");
         break;
     }
@@ -763,7 +777,7 @@ static void dissect_btavrcp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         if (company != COMPANY_BLUETOOTH_SIG) {
             if (tvb_length_remaining(tvb, off) > 0)
                 proto_tree_add_item(t, hf_data, tvb, off, -1, FALSE);
-            g_snprintf(info, sizeof info, "Vendor Dependent %s, company 0x%06x", ctype_name, company);
+            info_fmt(info, info_size, "Vendor Dependent %s, company 0x%06x", ctype_name, company);
             break;
         }
         int pdu = tvb_get_guint8(tvb, off);
@@ -774,12 +788,12 @@ static void dissect_btavrcp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         off += 4;
         const char *pdu_name = val_to_str(pdu, pdu_id_vals, "PDU 0x%02x");
         /* first the PDU, so that a cut frame still names it */
-        g_snprintf(info, sizeof info, "%s %s", pdu_name, ctype_name);
+        info_fmt(info, info_size, "%s %s", pdu_name, ctype_name);
         info_start(pinfo, info);
         proto_item_append_text(ti, ": %s %s", pdu_name, ctype_name);
         if (pkt == 0 || pkt == 1) {
             char more[120];
-            dissect_vendor_pdu(t, tvb, off, pdu, rsp, ctype, more, sizeof more);
+            dissect_vendor_pdu(t, tvb, off, pdu, rsp, ctype, more, info_size ? sizeof more : 0);
             if (check_col(pinfo->cinfo, COL_INFO))
                 col_append_str(pinfo->cinfo, COL_INFO, more);
         } else if (tvb_length_remaining(tvb, off) > 0) {
@@ -792,7 +806,7 @@ static void dissect_btavrcp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     default:
         if (tvb_length_remaining(tvb, off) > 0)
             proto_tree_add_item(t, hf_data, tvb, off, -1, FALSE);
-        g_snprintf(info, sizeof info, "%s %s", val_to_str(opcode, opcode_vals, "Opcode 0x%02x"), ctype_name);
+        info_fmt(info, info_size, "%s %s", val_to_str(opcode, opcode_vals, "Opcode 0x%02x"), ctype_name);
         break;
     }
     proto_item_append_text(ti, ": %s", info);
@@ -943,7 +957,8 @@ static void dissect_btavrcp_browsing(tvbuff_t *tvb, packet_info *pinfo, proto_tr
     proto_tree_add_item(t, hf_parameter_length, tvb, 1, 2, FALSE);
 
     char info[120];
-    g_snprintf(info, sizeof info, "Browsing: %s %s", val_to_str(pdu, pdu_id_vals, "PDU 0x%02x"),
+    info[0] = '\0';
+    info_fmt(info, t || check_col(pinfo->cinfo, COL_INFO) ? sizeof info : 0, "Browsing: %s %s", val_to_str(pdu, pdu_id_vals, "PDU 0x%02x"),
                rsp ? "Response" : "Command");
     proto_item_append_text(ti, ": %s", info);
     info_start(pinfo, info);
