@@ -272,6 +272,20 @@ template <class Out> void append_hex_bytes(Out& out, const guint8* p, int len)
     }
 }
 
+// A Bluetooth device address: its bytes last to first, as people write it.
+template <class Out> void append_bd_addr(Out& out, const guint8* p, int len)
+{
+    char buf[18];
+    size_t k = 0;
+    for (int at = len - 1; at >= 0 && k + 3 <= sizeof buf; --at) {
+        if (k)
+            buf[k++] = ':';
+        put_hex_pair(buf + k, p[at]);
+        k += 2;
+    }
+    out.append(buf, k);
+}
+
 template <class Out> void append_ether(Out& out, const guint8* p, int len)
 {
     char buf[96]; // 32 bytes a time
@@ -313,6 +327,9 @@ template <class Out> void put_item_value(Out& out, const proto_node* n)
     case FT_ETHER:
         append_ether(out, n->bytes, n->bytes_len);
         return;
+    case FT_BDADDR:
+        append_bd_addr(out, n->bytes, n->bytes_len);
+        return;
     case FT_BYTES:
         append_hex_bytes(out, n->bytes, n->bytes_len);
         return;
@@ -351,6 +368,7 @@ template <class Out> void put_item_own_text(Out& out, const proto_node* n)
                 append_hex_bytes(out, n->bytes, n->bytes_len);
             break;
         case FT_ETHER:
+        case FT_BDADDR:
         case FT_STRING:
         case FT_STRINGZ:
             append_label(out, h);

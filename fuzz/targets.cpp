@@ -189,7 +189,7 @@ const std::vector<std::string>& shown_fields()
         for (const char* name : filter_names()) {
             for (int id : fields_named(name)) {
                 enum ftenum t = field_info(id)->type;
-                if (t == FT_ETHER || t == FT_BYTES || t == FT_STRING || t == FT_STRINGZ) {
+                if (t == FT_ETHER || t == FT_BDADDR || t == FT_BYTES || t == FT_STRING || t == FT_STRINGZ) {
                     v.push_back(name);
                     break;
                 }

@@ -308,7 +308,7 @@ struct JsonTree {
                 o.append("false", 5);
         } else if (is_number(h)) {
             append_dec(o, int64_t(n->value));
-        } else if (h->type == FT_ETHER || h->type == FT_BYTES) {
+        } else if (h->type == FT_ETHER || h->type == FT_BDADDR || h->type == FT_BYTES) {
             // Hexadecimal digits and colons: nothing to escape.
             o.push_back('"');
             put_item_value(o, n);

@@ -95,7 +95,7 @@ public:
             k = {h, n->value, width | uint32_t(depth) << 8};
             return true;
         }
-        if (h->type == FT_ETHER && n->bytes_len == 6) {
+        if ((h->type == FT_ETHER || h->type == FT_BDADDR) && n->bytes_len == 6) {
             uint64_t v = 0;
             std::memcpy(&v, n->bytes, 6);
             k = {h, int64_t(v), uint32_t(depth) << 8};

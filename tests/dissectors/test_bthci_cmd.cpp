@@ -20,7 +20,7 @@ namespace {
 
 // The address used in every frame that carries a BD_ADDR.
 #define BD "01 02 03 04 05 06"
-const char* const kBdText = "BD_ADDR: 01:02:03:04:05:06";
+const char* const kBdText = "BD_ADDR: 06:05:04:03:02:01";
 
 const Item* command_item(const Decoded& d)
 {
@@ -542,7 +542,7 @@ TEST(BthciCmdLayout, CountedLists)
          {{"bthci_cmd_num_link_keys", 3, 1, "Number of Link Keys: 2"},
           {"bthci_cmd.bd_addr", 4, 6, kBdText},
           {"bthci_cmd.link_key", 10, 16, "Link Key: 00112233445566778899aabbccddeeff"},
-          {"bthci_cmd.bd_addr", 26, 6, "BD_ADDR: 0a:0b:0c:0d:0e:0f"},
+          {"bthci_cmd.bd_addr", 26, 6, "BD_ADDR: 0f:0e:0d:0c:0b:0a"},
           {"bthci_cmd.link_key", 32, 16, "Link Key: 5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a"}}},
         {"no stored link key", "01 11 0c 01 00 " BD, "ok", {{"bthci_cmd_num_link_keys", 3, 1, nullptr}}},
         {"two link keys announced, one and a half present", "01 11 0c 2d 02 " BD + key1 + " 0a 0b 0c 0d 0e 0f 5a",
