@@ -712,10 +712,23 @@ TEST(BthciCmdRegistration, SharedTablesHaveEveryRow)
     std::map<unsigned, int> want = {{0, 1}, {1, 22}, {2, 10}, {3, 51}, {4, 5}, {5, 4}, {6, 3}};
     EXPECT_EQ(opcodes_per_group, want);
 
+    // 0x00 to 0x29 without a gap, then the later codes in ascending order
+    // up to 0x45, leaving out the reserved 0x2b, 0x31 and 0x33.
     unsigned code = 0;
-    for (const value_string* row = cmd_status_vals; row->strptr; row++, code++)
+    const value_string* row = cmd_status_vals;
+    for (; row->strptr && code < 0x2Au; row++, code++)
         EXPECT_EQ(row->value, code) << row->strptr;
     EXPECT_EQ(code, 0x2Au);
+    std::vector<unsigned> later;
+    for (; row->strptr; row++)
+        later.push_back(row->value);
+    ASSERT_EQ(later.size(), 0x46u - 0x2Au - 3);
+    for (size_t i = 1; i < later.size(); i++)
+        EXPECT_GT(later[i], later[i - 1]);
+    EXPECT_EQ(later.front(), 0x2Au);
+    EXPECT_EQ(later.back(), 0x45u);
+    for (unsigned reserved : {0x2Bu, 0x31u, 0x33u})
+        EXPECT_EQ(std::count(later.begin(), later.end(), reserved), 0);
 
     rows = 0;
     for (const value_string* row = ogf_vals; row->strptr; row++, rows++)

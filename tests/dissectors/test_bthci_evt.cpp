@@ -348,7 +348,7 @@ TEST(BthciEvtValues, EventItemTexts)
         std::vector<std::pair<const char *, const char *>> items; // field, text (first occurrence)
     } cases[] = {
         {"01 01 00", "Inquiry Complete", {{"bthci_evt.status", "Status: Command Succeeded (0x00)"}}},
-        {"01 01 2a", "Inquiry Complete", {{"bthci_evt.status", "Status: Unknown (0x2a)"}}},
+        {"01 01 2b", "Inquiry Complete", {{"bthci_evt.status", "Status: Unknown (0x2b)"}}},
         {"03 0b 00 2a 00 01 02 03 04 05 06 01 02",
          "Connect Complete",
          {{"bthci_evt.connection_handle", "Connection Handle: 0x002a"},
@@ -471,7 +471,7 @@ TEST(BthciEvtValues, StatusTextsMatchTheCommandStatusTable)
         snprintf(want, sizeof want, "Reason: %s (0x%02x)", row->strptr, row->value);
         EXPECT_EQ(r.find("bthci_evt.reason")->text, want);
     }
-    EXPECT_EQ(rows, 42);
+    EXPECT_EQ(rows, 67); // 0x00 to 0x45 but the reserved 0x2b, 0x31 and 0x33
 }
 
 // The Bluetooth SIG's company identifiers 0 to 12 and the test value 0xFFFF,
