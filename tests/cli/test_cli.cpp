@@ -338,3 +338,44 @@ TEST(CliRealCaptures, EveryRecordBecomesAFrame)
         EXPECT_EQ(tree.status, 0) << c.file << ": " << tree.err;
     }
 }
+
+// A device address is sent least significant byte first and written most
+// significant byte first everywhere it leaves the program; an Ethernet
+// address stays in the order it is sent.
+TEST(CliOutput, DeviceAddressesMostSignificantByteFirst)
+{
+    // Read BD ADDR completes with 20:14:12:09:18:bd; Create Connection to 00:1a:7d:da:71:13.
+    std::string cap = make_capture("in evt 0e 0a 01 09 10 00 bd 18 09 12 14 20\n"
+                                   "out cmd 05 04 0d 13 71 da 7d 1a 00 18 cc 01 00 00 00 01\n");
+    struct Case {
+        const char* args;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"-V", "BD_ADDR: 20:14:12:09:18:bd"},
+        {"-V", "BD_ADDR: 00:1a:7d:da:71:13"},
+        {"-T json", "\"field\":\"bthci_evt.bd_addr\",\"value\":\"20:14:12:09:18:bd\""},
+        {"-T fields -e bthci_evt.bd_addr -e bthci_cmd.bd_addr", "20:14:12:09:18:bd\t\n\t00:1a:7d:da:71:13\n"},
+        {"-q -z values,bthci_evt.bd_addr", "20:14:12:09:18:bd"},
+        {"-Y 'bthci_evt.bd_addr == 20:14:12:09:18:bd' -T fields -e frame.number", "1\n"},
+        {"-Y 'bthci_cmd.bd_addr == 00:1a:7d:da:71:13' -T fields -e frame.number", "2\n"},
+        {"-Y 'bthci_evt.bd_addr == bd:18:09:12:14:20' -T fields -e frame.number", ""},
+        {"-Y 'bthci_evt.bd_addr > 20:14:12:09:18:bc' -T fields -e frame.number", "1\n"},
+        {"-Y 'bthci_evt.bd_addr < 20:14:12:09:18:be' -T fields -e frame.number", "1\n"},
+        {"-Y 'bthci_evt.bd_addr contains 20:14' -T fields -e frame.number", "1\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = run_btdissect(std::string(c.args) + " -r '" + cap + "'");
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        if (*c.want == '\0' || c.want[strlen(c.want) - 1] == '\n')
+            EXPECT_EQ(r.out, c.want) << c.args;
+        else
+            EXPECT_NE(r.out.find(c.want), std::string::npos) << c.args << ":\n" << r.out;
+    }
+    // The Ethernet link layer's addresses are as sent.
+    RunResult eth = run_btdissect("-T fields -e eth.src -c 1 -r '" + cap + "'");
+    RunResult raw = run_btdissect("-x -c 1 -r '" + cap + "'");
+    ASSERT_EQ(eth.status, 0) << eth.err;
+    EXPECT_NE(raw.out.find("0000  00 11 22 33 44 55 66 77  88 99 aa bb"), std::string::npos) << raw.out;
+    EXPECT_EQ(eth.out, "66:77:88:99:aa:bb\n");
+}
