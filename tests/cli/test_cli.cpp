@@ -379,3 +379,25 @@ TEST(CliOutput, DeviceAddressesMostSignificantByteFirst)
     EXPECT_NE(raw.out.find("0000  00 11 22 33 44 55 66 77  88 99 aa bb"), std::string::npos) << raw.out;
     EXPECT_EQ(eth.out, "66:77:88:99:aa:bb\n");
 }
+
+// Times as far apart as 64 bits allow: the difference saturates instead of
+// overflowing, and no frame is shown before the first.
+TEST(CliOutput, TimestampsFarApartDoNotOverflow)
+{
+    auto record = [](uint64_t ts) {
+        std::string evt = bytes_of("04 0e 04 01 03 0c 00");
+        return be32(uint32_t(evt.size())) + be32(uint32_t(evt.size())) + be32(3) + be32(0) + be64(ts) + evt;
+    };
+    // btsnoop time 0 is year 0; 0x80DCDDB30F2F7FFF is the largest time after the epoch.
+    std::string f = std::string("btsnoop\0", 8) + be32(1) + be32(1002) + record(0) + record(0x80DCDDB30F2F7FFFULL) +
+                    record(0);
+    RunResult r = run_btdissect("-T fields -e frame.number -e frame.time_relative -r '" +
+                                write_file("far.log", f) + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 3u) << r.out;
+    EXPECT_EQ(l[0], "1\t0.000000");
+    EXPECT_EQ(l[2], "3\t0.000000");
+    double second = std::stod(l[1].substr(l[1].find('\t') + 1));
+    EXPECT_GT(second, 9.2e12) << l[1]; // INT64_MAX microseconds, not a negative wrap
+}
