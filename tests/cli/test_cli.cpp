@@ -401,3 +401,35 @@ TEST(CliOutput, TimestampsFarApartDoNotOverflow)
     double second = std::stod(l[1].substr(l[1].find('\t') + 1));
     EXPECT_GT(second, 9.2e12) << l[1]; // INT64_MAX microseconds, not a negative wrap
 }
+
+// Escapes can be read back: a backslash in packet text is itself escaped,
+// so the text "\x1b" and a real ESC byte differ, and bidirectional controls
+// are shown as code points, so that one name cannot pass as another.
+TEST(CliOutput, PacketTextEscapesCanBeReadBack)
+{
+    auto name_event = [](const std::string& name_hex) {
+        std::string name = name_hex;
+        size_t bytes = (name.size() + 1) / 3;
+        for (; bytes < 248; ++bytes)
+            name += " 00";
+        return "in evt 07 ff 00 01 02 03 04 05 06 " + name + "\n";
+    };
+    std::string cap = make_capture(name_event("5c 78 31 62 5b 33 31 6d 58") + // the text \x1b[31mX
+                                   name_event("1b 5b 33 31 6d 58") +          // ESC [31mX
+                                   name_event("e2 80 ae 67 6e 70 2e 65 78 65") + // U+202E then "gnp.exe"
+                                   name_event("e2 81 a6 61 e2 81 a9"));        // U+2066 a U+2069
+    RunResult fields = run_btdissect("-T fields -e bthci_evt.remote_name -r '" + cap + "'");
+    ASSERT_EQ(fields.status, 0) << fields.err;
+    EXPECT_EQ(fields.out, "\\\\x1b[31mX\n\\x1b[31mX\n\\u202egnp.exe\n\\u2066a\\u2069\n");
+    RunResult tree = run_btdissect("-V -r '" + cap + "'");
+    EXPECT_NE(tree.out.find("\\\\x1b[31mX"), std::string::npos) << tree.out;
+    EXPECT_NE(tree.out.find(": \\x1b[31mX"), std::string::npos) << tree.out;
+    EXPECT_EQ(tree.out.find("\x1b"), std::string::npos);
+    EXPECT_EQ(tree.out.find("\xe2\x80\xae"), std::string::npos);
+    RunResult json = run_btdissect("-T json -r '" + cap + "'");
+    EXPECT_TRUE(valid_json(json.out));
+    // JSON escapes each backslash once more.
+    EXPECT_NE(json.out.find("\"value\":\"\\\\\\\\x1b[31mX\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"value\":\"\\\\x1b[31mX\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"value\":\"\\\\u202egnp.exe\""), std::string::npos) << json.out;
+}
