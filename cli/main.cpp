@@ -88,13 +88,19 @@ struct Selection {
                 return 1;
             }
         }
-        if (!o.write_file.empty()) {
-            if (same_file(o.write_file, o.file)) {
-                std::fprintf(stderr, "btdissect: -w %s would overwrite the capture being read\n", o.write_file.c_str());
-                return 1;
-            }
-            saver = std::make_unique<CaptureSaver>(o.write_file);
+        // Whatever the names, nothing is written over the capture being read:
+        // not by -w, and not by standard output (-w -, or any output sent to it).
+        std::string over;
+        if (!o.write_file.empty() && o.write_file != "-" && same_file(o.file, o.write_file))
+            over = "-w " + o.write_file;
+        else if (same_file(o.file, "-"))
+            over = "standard output";
+        if (!over.empty()) {
+            std::fprintf(stderr, "btdissect: %s would overwrite the capture being read\n", over.c_str());
+            return 2;
         }
+        if (!o.write_file.empty())
+            saver = std::make_unique<CaptureSaver>(o.write_file);
         return 0;
     }
 
@@ -268,6 +274,10 @@ int read_capture(const Options& o)
     const std::string shown = o.file == "-" ? "standard input" : o.file;
     if (!reader) {
         std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
+        return 2;
+    }
+    if (sel.saver && !sel.saver->check(err)) {
+        std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
         return 2;
     }
     if (!quiet && !o.two_pass && !sel.active() && sel.saver == nullptr && Writer::writes_much(o.output) &&
