@@ -12,7 +12,9 @@
 #include "output/writers.h"
 #include "stats/stats.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +24,10 @@
 namespace {
 
 using namespace btd;
+
+// The error number of the first failed write of the output to standard
+// output, kept where the writer saw it (stdio's own may be gone by the end).
+int g_stdout_error = 0;
 
 void list_registry(const std::string& what)
 {
@@ -382,10 +388,16 @@ int read_capture(const Options& o)
         pipe->finish();
     if (lines)
         lines->finish();
-    if (!quiet)
+    if (!quiet) {
         writer.end();
-    if (!sel.stats.empty())
+        g_stdout_error = writer.write_error();
+    }
+    if (!sel.stats.empty()) {
+        errno = 0;
         sel.stats.write(to_stdout ? stderr : stdout, o.filter);
+        if (!to_stdout && std::ferror(stdout) && !g_stdout_error)
+            g_stdout_error = errno ? errno : EIO;
+    }
     if (sel.saver) {
         if (!sel.failed && !sel.saver->close(first_linktype, err)) {
             std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
@@ -420,5 +432,19 @@ int main(int argc, char** argv)
         list_registry(o.list);
         return 0;
     }
-    return read_capture(o);
+    int status = read_capture(o);
+    // The output is all written only when standard output is flushed and
+    // closed without an error: a full disk is a failure, said once.
+    errno = 0;
+    bool ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int error = g_stdout_error ? g_stdout_error : errno;
+    if (std::fclose(stdout) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok || g_stdout_error) {
+        std::fprintf(stderr, "btdissect: standard output: %s\n", std::strerror(error ? error : EIO));
+        return status > 2 ? status : 2;
+    }
+    return status;
 }

@@ -72,8 +72,15 @@ public:
     // (the end of a JSON array) to standard output.
     bool write_rest();
 
+    // A worker whose write to standard output failed, or that learnt with
+    // the turn that an earlier one's did, writes nothing more and exits
+    // with this plus the error number (1 to 127): the first worker then
+    // says the reason, once, as a single reading would.
+    static constexpr int kWriteFailed = 100;
+
 private:
     bool write_out();
+    void say_write_error();
 
     uint64_t run_of(uint64_t number) const { return (number - 1) / run_; }
 
@@ -83,6 +90,8 @@ private:
     int token_in_ = -1;  // read end of this worker's pipe
     int token_out_ = -1; // write end of the next worker's pipe
     bool wrote_run_ = false;
+    int write_errno_ = 0;     // the first failed write to standard output, by any worker so far
+    bool said_error_ = false; // the first worker has said it
     std::vector<pid_t> children_;
     std::string pending_; // what the writer wrote since the last turn
     std::FILE* out_ = nullptr;

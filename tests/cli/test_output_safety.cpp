@@ -139,3 +139,32 @@ TEST(OutputSafety, TimesAPcapFileCannotHoldAreReportedNotWrapped)
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.out, "0.000000\n-1700000000.000000\n" + std::to_string(UINT32_MAX - 1700000000ULL) + ".999999\n");
 }
+
+// Output that cannot be written is a failure in every mode, one process or
+// several: one line with the reason, status 2.  A closed pipe stays the
+// quiet end it always was.
+TEST(OutputSafety, AFailedWriteIsAFailure)
+{
+    const std::string example = std::string(BTD_SOURCE_DIR) + "/examples/bluetooth-session.pcap";
+    const char* modes[] = {"", "-V", "-x", "-T json", "-T ndjson", "-T fields -e frame.number", "-q -z proto",
+                           "-q -w -", "-V -2"};
+    for (const char* workers : {"BTD_WORKERS=1 ", "BTD_WORKERS=4 BTD_WORKER_RUN=3 "}) {
+        for (const char* mode : modes) {
+            std::string line = std::string(workers) + "'" + kBin + "' " + mode + " -r '" + example + "' > /dev/full";
+            std::string err;
+            EXPECT_EQ(shell(line, err), 2) << line;
+            EXPECT_NE(err.find("No space left on device"), std::string::npos) << line << ": " << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << line << ": " << err;
+        }
+    }
+    std::string status_file = temp_dir() + "/status";
+    for (const char* workers : {"BTD_WORKERS=1 ", "BTD_WORKERS=4 BTD_WORKER_RUN=3 "}) {
+        std::string err;
+        shell("{ " + std::string(workers) + "'" + kBin + "' -V -r '" + example + "'; echo $? > '" + status_file +
+                  "'; } | head -c 10 > /dev/null",
+              err);
+        std::string status = slurp_file(status_file);
+        EXPECT_EQ(status, "141\n") << workers << ": ended by SIGPIPE";
+        EXPECT_EQ(err, "") << workers;
+    }
+}
