@@ -253,7 +253,7 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
 bool read_in_workers(const Options& o, int n, const std::string& shown, int& exit_status)
 {
     struct stat st;
-    if (::stat(o.file.c_str(), &st) != 0)
+    if (::stat(o.file.c_str(), &st) != 0 || !Workers::worth_it(int64_t(st.st_size)))
         return false;
     std::fflush(stdout);
     std::fflush(stderr);

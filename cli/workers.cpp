@@ -101,6 +101,13 @@ int Workers::count()
     return int(number_from_env("BTD_WORKERS", 1, kMaxWorkers, uint64_t(count_for(sysconf(_SC_NPROCESSORS_ONLN)))));
 }
 
+bool Workers::worth_it(int64_t file_bytes)
+{
+    if (file_bytes <= 0)
+        return false;
+    return file_bytes >= kMinFileBytes || number_from_env("BTD_WORKERS", 1, kMaxWorkers, 0) != 0;
+}
+
 uint64_t Workers::run_length()
 {
     return number_from_env("BTD_WORKER_RUN", 1, kMaxRun, kRun);

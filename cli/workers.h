@@ -35,6 +35,14 @@ public:
     // to kMaxWorkers, says it instead.
     static int count();
     static constexpr int kMaxWorkers = 64;
+    // Workers pay only for a file of at least this size: below it, starting
+    // them and decoding every frame in each costs more than they save
+    // (measured: a 1.2 MB capture of 20,000 frames is 1.3 times faster in
+    // -V and 0.95 times as fast in JSON; 3 MB, 4.2 and 2.7 times).  A file
+    // whose size is not known (a regular file in /proc says 0) is read by
+    // one process; a count given in BTD_WORKERS holds for any other size.
+    static constexpr int64_t kMinFileBytes = 1 << 20;
+    static bool worth_it(int64_t file_bytes);
 
     Workers() = default;
     Workers(const Workers&) = delete;

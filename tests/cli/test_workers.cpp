@@ -155,3 +155,30 @@ TEST(Workers, CountForTheMachine)
     for (const auto& c : cases)
         EXPECT_EQ(Workers::count_for(c.processors), c.workers) << c.processors;
 }
+
+// Workers for a file only when its size is known and large enough to pay,
+// or when BTD_WORKERS asks for them; a file in /proc says it is empty.
+TEST(Workers, OnlyForFilesWhoseSizeIsKnownAndWorthIt)
+{
+    ::unsetenv("BTD_WORKERS");
+    const struct {
+        int64_t bytes;
+        bool workers;
+    } cases[] = {{0, false}, {-1, false}, {1000, false}, {Workers::kMinFileBytes - 1, false},
+                 {Workers::kMinFileBytes, true}, {int64_t(1) << 34, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Workers::worth_it(c.bytes), c.workers) << c.bytes;
+    ::setenv("BTD_WORKERS", "4", 1);
+    EXPECT_TRUE(Workers::worth_it(1000));
+    EXPECT_FALSE(Workers::worth_it(0));
+    ::unsetenv("BTD_WORKERS");
+    // A regular file that reports no size reads as one process reads it.
+    ::setenv("BTD_WORKERS", "1", 1);
+    RunResult one = run_btdissect("-T json -r /proc/self/status");
+    ::setenv("BTD_WORKERS", "4", 1);
+    RunResult asked = run_btdissect("-T json -r /proc/self/status");
+    ::unsetenv("BTD_WORKERS");
+    EXPECT_EQ(one.status, 2);
+    EXPECT_EQ(asked.status, one.status);
+    EXPECT_EQ(asked.err, one.err);
+}
