@@ -1,8 +1,6 @@
 // btdissect: reads a capture and writes its frames decoded.
 #include "capture/capture.h"
-#include "cli/line_pipeline.h"
 #include "cli/options.h"
-#include "cli/pipeline.h"
 #include "cli/save.h"
 #include "cli/workers.h"
 #include "engine/engine.h"
@@ -186,8 +184,6 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
             std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
         return w.finish(2);
     }
-    if (OutputPipeline::worthwhile())
-        reader = read_ahead(std::move(reader));
     Writer writer(w.out(), o.output);
     if (!writer.prepare(err)) {
         if (w.index() == 0)
@@ -301,10 +297,6 @@ int read_capture(const Options& o)
             }
         }
     }
-    // A file is read on a second thread while its frames decode; a pipe's
-    // frames are taken as they come.
-    if (is_regular_file(o.file) && OutputPipeline::worthwhile())
-        reader = read_ahead(std::move(reader));
     Writer writer(stdout, o.output);
     if (!writer.prepare(err)) {
         std::fprintf(stderr, "btdissect: %s\n", err.c_str());
@@ -314,31 +306,14 @@ int read_capture(const Options& o)
     std::vector<bool> interest;
     const bool pruned = tree && fields_of_interest(o, quiet, !sel.stats.empty(), interest);
     DecodeMode first{tree && !o.two_pass, true, pruned ? &interest : nullptr};
-    // Frames whose writing costs much (JSON, detail trees, hex dumps) are
-    // written on a thread of their own while the next ones decode; summary
-    // lines go through a lighter hand-over of their columns; field columns
-    // are cheaper to write here than to hand over.
-    const bool pipelined = !quiet && writer.writes_much() && OutputPipeline::worthwhile();
-    Session session(o.two_pass, pipelined ? OutputPipeline::slots() : 1);
+    // Decoding and writing on this one thread.  Measured against a thread
+    // reading ahead, one writing summary lines and one writing trees
+    // (1,000,000 frames, interleaved rounds): one thread took 0.74 s
+    // against 1.05 s in -V, 0.98 against 1.46 s in JSON and 0.18 against
+    // 0.17 s in summary lines, with a third to a half of the processor time.
+    Session session(o.two_pass);
     if (!quiet)
         writer.begin();
-    std::unique_ptr<OutputPipeline> pipe;
-    if (pipelined)
-        pipe = std::make_unique<OutputPipeline>(writer, session);
-    // Summary lines are written on a thread of their own from a copy of the
-    // columns: handing over the text costs less than writing it.
-    std::unique_ptr<LinePipeline> lines;
-    if (!quiet && !pipelined && LinePipeline::suits(o.output) && OutputPipeline::worthwhile())
-        lines = std::make_unique<LinePipeline>(writer);
-    // Hands a frame to the writer: its thread, or this one.
-    auto write_frame = [&](const FrameView& v, const FrameResult& r) {
-        if (pipe)
-            pipe->write(v, r.slot);
-        else if (lines)
-            lines->write(v);
-        else
-            writer.frame(v);
-    };
     // The link type -w writes when no frame comes to give one.
     uint32_t first_linktype = std::string(reader->format()) == "btsnoop" ? LINKTYPE_BTSNOOP_H4 : LINKTYPE_ETHERNET;
 
@@ -351,8 +326,6 @@ int read_capture(const Options& o)
         Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
         if (count == 1)
             first_linktype = rec.linktype;
-        if (pipe && !o.two_pass)
-            pipe->claim_next();
         frame_data* fd = session.add_frame(rec);
         FrameResult r = session.decode(fd, rec, first);
         if (o.two_pass) {
@@ -361,10 +334,9 @@ int read_capture(const Options& o)
             kept.push_back(std::move(k));
         } else if (sel.take(r, rec) && !quiet) {
             FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
-            write_frame(v, r);
+            writer.frame(v);
         }
-        if (!pipe)
-            session.end_frame();
+        session.end_frame();
     }
 
     if (o.two_pass) {
@@ -373,21 +345,14 @@ int read_capture(const Options& o)
             KeptFrame& k = kept[i];
             k.rec.data = store.data() + k.offset;
             frame_data* fd = session.frame(uint32_t(i + 1));
-            if (pipe)
-                pipe->claim_next();
             FrameResult r = session.decode(fd, k.rec, output);
             if (sel.take(r, k.rec) && !quiet) {
                 FrameView v{fd->num, r.rel_time, k.rec.len, k.rec.caplen, k.protocol, k.info, k.status, r.tree, r.sources};
-                write_frame(v, r);
+                writer.frame(v);
             }
-            if (!pipe)
-                session.end_frame();
+            session.end_frame();
         }
     }
-    if (pipe)
-        pipe->finish();
-    if (lines)
-        lines->finish();
     if (!quiet) {
         writer.end();
         g_stdout_error = writer.write_error();
