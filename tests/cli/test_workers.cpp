@@ -182,3 +182,37 @@ TEST(Workers, OnlyForFilesWhoseSizeIsKnownAndWorthIt)
     EXPECT_EQ(asked.status, one.status);
     EXPECT_EQ(asked.err, one.err);
 }
+
+// With no process to spare (RLIMIT_NPROC reached, as in many containers) the
+// reading falls back to one process: the same output, a warning, status 0.
+// The limit does not hold for root, so as root the program runs as nobody,
+// from a copy that nobody may read.
+TEST(Workers, NoProcessToSpareFallsBackToOneReading)
+{
+    const std::string tmp = temp_dir();
+    const std::string dir = tmp + "/nproc";
+    std::string setup = "mkdir -p '" + dir + "' && cp '" BTD_BINARY_DIR "/btdissect' '" + dir + "/' && cp -r '" BTD_BINARY_DIR
+                        "/lib' '" BTD_BINARY_DIR "/plugins' '" + dir + "/' && cp '" BTD_SOURCE_DIR
+                        "/examples/bluetooth-session.pcap' '" + dir + "/c.pcap' && chmod -R a+rX '" + dir +
+                        "' && chmod a+rwx '" + dir + "'";
+    ASSERT_EQ(std::system(setup.c_str()), 0);
+    // The test's own temporary folders opened to nobody too (the ones above them are the system's).
+    ::chmod(tmp.c_str(), 0755);
+    ::chmod(tmp.substr(0, tmp.rfind('/')).c_str(), 0755);
+    std::string run = "BTD_WORKERS=4 BTD_WORKER_RUN=3 LD_LIBRARY_PATH='" + dir + "/lib' prlimit --nproc=1 '" + dir +
+                      "/btdissect' --plugin-dir '" + dir + "/plugins' -V -r '" + dir + "/c.pcap' > '" + dir +
+                      "/out' 2> '" + dir + "/err'";
+    if (::geteuid() == 0) {
+        if (std::system("command -v su >/dev/null && id nobody >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no su or no user nobody to run without root's exemption";
+        run = "su nobody -s /bin/sh -c \"" + run + "\"";
+    }
+    int rc = std::system(run.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    std::ifstream o(dir + "/out"), e(dir + "/err");
+    std::string out((std::istreambuf_iterator<char>(o)), {}), err((std::istreambuf_iterator<char>(e)), {});
+    EXPECT_NE(err.find("reading with one process"), std::string::npos) << err;
+    RunResult one = run_btdissect("-V -r '" BTD_SOURCE_DIR "/examples/bluetooth-session.pcap'");
+    EXPECT_EQ(out, one.out);
+}
