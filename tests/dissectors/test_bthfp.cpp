@@ -17,9 +17,13 @@ using Bytes = std::vector<uint8_t>;
 // A UIH frame on `dlci` carrying the text `info`.
 Bytes uih_text(int dlci, int cr, std::string_view info)
 {
-    Bytes b{uint8_t((dlci << 2) | (cr << 1) | 1), 0xEF, uint8_t((info.size() << 1) | 1)};
-    b.insert(b.end(), info.begin(), info.end());
-    b.push_back(0x5A);
+    Bytes b(info.size() + 4);
+    b[0] = uint8_t((dlci << 2) | (cr << 1) | 1);
+    b[1] = 0xEF;
+    b[2] = uint8_t((info.size() << 1) | 1);
+    for (size_t i = 0; i < info.size(); ++i)
+        b[3 + i] = uint8_t(info[i]);
+    b[3 + info.size()] = 0x5A;
     return b;
 }
 
