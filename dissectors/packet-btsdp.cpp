@@ -295,6 +295,64 @@ static const class_attribute class_attributes[] = {
     {0x1200, 0x0205, "VendorIDSource"},
 };
 
+/* The bits of the features bitmaps (SupportedFeatures, SupportedRepositories) by service class. */
+typedef struct _class_feature_bit {
+    guint16 service_class;
+    guint16 id;
+    guint8 bit;
+    const char *name;
+} class_feature_bit;
+
+static const class_feature_bit class_feature_bits[] = {
+    {0x111E, 0x0311, 0, "EC and/or NR function"},
+    {0x111E, 0x0311, 1, "Call waiting or three-way calling"},
+    {0x111E, 0x0311, 2, "CLI presentation"},
+    {0x111E, 0x0311, 3, "Voice recognition activation"},
+    {0x111E, 0x0311, 4, "Remote volume control"},
+    {0x111E, 0x0311, 5, "Wide band speech"},
+    {0x111E, 0x0311, 6, "Enhanced voice recognition status"},
+    {0x111E, 0x0311, 7, "Voice recognition text"},
+    {0x111E, 0x0311, 8, "Super wide band speech"},
+    {0x111F, 0x0311, 0, "Three-way calling"},
+    {0x111F, 0x0311, 1, "EC and/or NR function"},
+    {0x111F, 0x0311, 2, "Voice recognition function"},
+    {0x111F, 0x0311, 3, "In-band ring tone"},
+    {0x111F, 0x0311, 4, "Attach a number to a voice tag"},
+    {0x111F, 0x0311, 5, "Wide band speech"},
+    {0x111F, 0x0311, 6, "Enhanced voice recognition status"},
+    {0x111F, 0x0311, 7, "Voice recognition text"},
+    {0x111F, 0x0311, 8, "Super wide band speech"},
+    {0x110A, 0x0311, 0, "Player"},
+    {0x110A, 0x0311, 1, "Microphone"},
+    {0x110A, 0x0311, 2, "Tuner"},
+    {0x110A, 0x0311, 3, "Mixer"},
+    {0x110B, 0x0311, 0, "Headphone"},
+    {0x110B, 0x0311, 1, "Speaker"},
+    {0x110B, 0x0311, 2, "Recorder"},
+    {0x110B, 0x0311, 3, "Amplifier"},
+    {0x110C, 0x0311, 0, "Category 1: player/recorder"},
+    {0x110C, 0x0311, 1, "Category 2: monitor/amplifier"},
+    {0x110C, 0x0311, 2, "Category 3: tuner"},
+    {0x110C, 0x0311, 3, "Category 4: menu"},
+    {0x110C, 0x0311, 4, "Player application settings"},
+    {0x110C, 0x0311, 5, "Group navigation"},
+    {0x110C, 0x0311, 6, "Browsing"},
+    {0x110C, 0x0311, 7, "Multiple media player applications"},
+    {0x110C, 0x0311, 8, "Cover art"},
+    {0x110E, 0x0311, 0, "Category 1: player/recorder"},
+    {0x110E, 0x0311, 1, "Category 2: monitor/amplifier"},
+    {0x110E, 0x0311, 2, "Category 3: tuner"},
+    {0x110E, 0x0311, 3, "Category 4: menu"},
+    {0x110E, 0x0311, 6, "Browsing"},
+    {0x110E, 0x0311, 7, "Cover art: image properties"},
+    {0x110E, 0x0311, 8, "Cover art: image"},
+    {0x110E, 0x0311, 9, "Cover art: linked thumbnail"},
+    {0x112F, 0x0314, 0, "Local phonebook"},
+    {0x112F, 0x0314, 1, "SIM card"},
+    {0x112F, 0x0314, 2, "Speed dial"},
+    {0x112F, 0x0314, 3, "Favorites"},
+};
+
 /* The name of attribute `id` in a record of `service_class` (0: not known), or "Unknown". */
 static const char *attribute_name(guint16 id, guint16 service_class)
 {
@@ -586,6 +644,22 @@ static int dissect_sdp_type(proto_tree *t, tvbuff_t *tvb, int off, string_buf *s
 }
 
 /*
+ * The features set in a features bitmap: one item per set bit that the
+ * record's class names, under the attribute.  The value element at `off`
+ * is an unsigned integer of 8, 16 or 32 bits.
+ */
+static void dissect_feature_bits(proto_tree *t, tvbuff_t *tvb, int off, guint16 id, guint16 service_class)
+{
+    guint8 header = tvb_get_guint8(tvb, off);
+    if ((header >> 3) != 1 || (header & 0x07) > 2)
+        return;
+    guint32 value = get_uint_by_size(tvb, off + 1, header & 0x07);
+    for (const class_feature_bit &row : class_feature_bits)
+        if (row.service_class == service_class && row.id == id && (value >> row.bit) & 1)
+            proto_tree_add_text(t, tvb, off, 1 + (1 << (header & 0x07)), "Feature: %s", row.name);
+}
+
+/*
  * The first 16-bit UUID of a ServiceClassIDList value at `off` (a sequence
  * of UUIDs), or 0: it names the record's later attributes.
  */
@@ -625,6 +699,8 @@ static int dissect_sdp_service_attribute(proto_tree *t, tvbuff_t *tvb, int off, 
 
     if (id == 0x0001)
         *service_class = first_service_class(tvb, off + 3);
+    else if (st && (id == 0x0311 || id == 0x0314))
+        dissect_feature_bits(st, tvb, off + 3, id, *service_class);
 
     proto_item_append_text(ti_sa, ", value = %s", summary);
     proto_item_set_len(ti_sa, size + 3);

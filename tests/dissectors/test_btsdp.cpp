@@ -912,4 +912,36 @@ TEST(BtsdpAttributeNames, ByTheRecordsServiceClass)
         << d.tree;
 }
 
+TEST(BtsdpAttributeNames, FeatureBitsOfTheRecordsClass)
+{
+    struct Case {
+        const char* what;
+        Bytes attributes;
+        std::vector<std::string> features;
+    } cases[] = {
+        {"AVRCP target", attribute(0x0001, hex("35 03 19 11 0C")) + attribute(0x0311, hex("09 00 41")),
+         {"Feature: Category 1: player/recorder", "Feature: Browsing"}},
+        {"hands-free unit", attribute(0x0001, hex("35 03 19 11 1E")) + attribute(0x0311, hex("09 00 21")),
+         {"Feature: EC and/or NR function", "Feature: Wide band speech"}},
+        {"audio sink", attribute(0x0001, hex("35 03 19 11 0B")) + attribute(0x0311, hex("09 00 03")),
+         {"Feature: Headphone", "Feature: Speaker"}},
+        {"phonebook repositories", attribute(0x0001, hex("35 03 19 11 2F")) + attribute(0x0314, hex("08 03")),
+         {"Feature: Local phonebook", "Feature: SIM card"}},
+        {"a class without named bits", attribute(0x0001, hex("35 03 19 11 01")) + attribute(0x0311, hex("09 00 03")),
+         {}},
+        {"a value that is no integer", attribute(0x0001, hex("35 03 19 11 0C")) + attribute(0x0311, hex("28 01")), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Capture cap;
+        Decoded d = cap.call("btsdp", attribute_response(c.attributes));
+        EXPECT_EQ(d.status, "ok");
+        std::vector<std::string> got;
+        for (const Item& it : d.items)
+            if (it.text.rfind("Feature: ", 0) == 0)
+                got.push_back(it.text);
+        EXPECT_EQ(got, c.features);
+    }
+}
+
 } // namespace
