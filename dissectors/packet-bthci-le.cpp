@@ -493,6 +493,7 @@ enum le_kind : guint8 {
     LE_ADDR,        /* a device address; its address type byte is at `aux` */
     LE_DIRECT_ADDR, /* a direct address; its direct address type byte is at `aux` */
     LE_MS_1_25,     /* in units of 1.25 ms, " (%g ms)" */
+    LE_PERIODIC,    /* a periodic advertising interval in units of 1.25 ms, 0 none */
     LE_MS_10,       /* in units of 10 ms, " (%u ms)" */
     LE_MS_0_125,    /* in units of 0.125 ms, " (%g ms)" */
     LE_RSSI,        /* a signed dBm value, 127 not available */
@@ -976,7 +977,7 @@ static const le_row rows_ext_report_head[] = {
     {&hf_le_adv_sid, 11, 1},
     {&hf_le_tx_power, 12, 1, LE_RSSI},
     {&hf_bthci_evt_rssi, 13, 1, LE_RSSI},
-    {&hf_le_periodic_adv_interval, 14, 2, LE_MS_1_25},
+    {&hf_le_periodic_adv_interval, 14, 2, LE_PERIODIC},
     {&hf_le_direct_address_type, 16, 1},
     {&hf_bthci_evt_bd_addr, 17, 6, LE_DIRECT_ADDR, 16},
     {&hf_le_data_length, 23, 1},
@@ -1032,6 +1033,14 @@ static void dissect_row(tvbuff_t *tvb, proto_tree *tree, const le_row &row, gint
     case LE_MS_1_25: {
         guint32 v = row.width == 1 ? tvb_get_guint8(tvb, offset) : tvb_get_letohs(tvb, offset);
         proto_item_append_text(item, " (%g ms)", v * 1.25);
+        break;
+    }
+    case LE_PERIODIC: {
+        guint16 v = tvb_get_letohs(tvb, offset);
+        if (v == 0)
+            proto_item_append_text(item, " (no periodic advertising)");
+        else
+            proto_item_append_text(item, " (%g ms)", v * 1.25);
         break;
     }
     case LE_MS_10:
@@ -1191,10 +1200,13 @@ void bthci_evt_dissect_le_meta(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tr
     proto_tree_add_item(tree, hf_bthci_evt_le_meta_subevent, tvb, 2, 1, TRUE);
     guint8 subevent = tvb_get_guint8(tvb, 2);
 
-    const char *name = val_to_str(subevent, le_subevent_vals, "Unknown subevent 0x%02x");
-    if (check_col(pinfo->cinfo, COL_INFO))
-        col_append_fstr(pinfo->cinfo, COL_INFO, " (%s)", name);
-    proto_item_append_text(event_item, " (%s)", name);
+    /* the subevent after the event's name, in the info column and on the event's line */
+    if (check_col(pinfo->cinfo, COL_INFO) || event_item) {
+        const char *name = val_to_str(subevent, le_subevent_vals, "Unknown subevent 0x%02x");
+        if (check_col(pinfo->cinfo, COL_INFO))
+            col_append_fstr(pinfo->cinfo, COL_INFO, " (%s)", name);
+        proto_item_append_text(event_item, " (%s)", name);
+    }
 
     const le_layout *layout = find_layout(subevent);
     if (!layout) {

@@ -670,7 +670,7 @@ TEST(BthciLeExtendedAdvertisingReport, EachReportItsTypeBitsPhysAndData)
         "  le_adv_sid|Advertising SID: 0xff",
         "  le_tx_power|TX Power (dBm): 127 (not available)",
         "  rssi|RSSI (dB): -59",
-        "  le_periodic_adv_interval|Periodic Advertising Interval: 0 (0 ms)",
+        "  le_periodic_adv_interval|Periodic Advertising Interval: 0 (no periodic advertising)",
         "  le_direct_address_type|Direct Address Type: Public Device Address (0x00)",
         "  bd_addr|BD_ADDR: 00:00:00:00:00:00 (Public)",
         "  le_data_length|Data Length: 6",
