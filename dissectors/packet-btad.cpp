@@ -7,6 +7,7 @@
  */
 #include "packet-btad.h"
 #include "bt-company-ids.h"
+#include "btad-appearance.h"
 #include "packet-bthci.h"
 
 static int proto_btad = -1;
@@ -39,6 +40,8 @@ static int hf_btad_service_data = -1;
 static int hf_btad_bd_addr = -1;
 static int hf_btad_le_address_type = -1;
 static int hf_btad_appearance = -1;
+static int hf_btad_appearance_category = -1;
+static int hf_btad_appearance_subcategory = -1;
 static int hf_btad_adv_interval = -1;
 static int hf_btad_le_role = -1;
 static int hf_btad_uri_scheme = -1;
@@ -50,6 +53,7 @@ static int hf_btad_manufacturer_data = -1;
 static gint ett_btad = -1;
 static gint ett_btad_structure = -1;
 static gint ett_btad_flags = -1;
+static gint ett_btad_appearance = -1;
 
 /* ---- value tables ---- */
 
@@ -181,7 +185,9 @@ static hf_register_info hf[] = {
     {&hf_btad_service_data, {"Service Data", "btad.service_data", FT_BYTES, BASE_NONE, NULL, 0x0, "Data of the service named by the UUID", HFILL}},
     {&hf_btad_bd_addr, {"BD_ADDR", "btad.bd_addr", FT_BDADDR, BASE_HEX, NULL, 0x0, "Bluetooth Device Address", HFILL}},
     {&hf_btad_le_address_type, {"Address Type", "btad.le_address_type", FT_UINT8, BASE_HEX, VALS(btad_le_address_type_vals), 0x01, "Type of the LE Bluetooth Device Address", HFILL}},
-    {&hf_btad_appearance, {"Appearance", "btad.appearance", FT_UINT16, BASE_HEX, NULL, 0x0, "External appearance: category (bits 15 to 6) and subcategory (bits 5 to 0)", HFILL}},
+    {&hf_btad_appearance, {"Appearance", "btad.appearance", FT_UINT16, BASE_HEX, VALS(btad_appearance_vals), 0x0, "External appearance: category (bits 15 to 6) and subcategory (bits 5 to 0)", HFILL}},
+    {&hf_btad_appearance_category, {"Category", "btad.appearance_category", FT_UINT16, BASE_HEX, VALS(btad_appearance_category_vals), 0xFFC0, "Appearance category", HFILL}},
+    {&hf_btad_appearance_subcategory, {"Subcategory", "btad.appearance_subcategory", FT_UINT16, BASE_HEX, NULL, 0x003F, "Appearance subcategory (0: generic)", HFILL}},
     {&hf_btad_adv_interval, {"Advertising Interval", "btad.adv_interval", FT_UINT32, BASE_DEC, NULL, 0x0, "Advertising interval, in units of 0.625 ms", HFILL}},
     {&hf_btad_le_role, {"LE Role", "btad.le_role", FT_UINT8, BASE_HEX, VALS(btad_le_role_vals), 0x0, "Supported LE roles", HFILL}},
     {&hf_btad_uri_scheme, {"URI Scheme", "btad.uri_scheme", FT_UINT8, BASE_HEX, VALS(btad_uri_scheme_vals), 0x0, "Code point of the URI scheme", HFILL}},
@@ -195,6 +201,7 @@ static gint *ett[] = {
     &ett_btad,
     &ett_btad_structure,
     &ett_btad_flags,
+    &ett_btad_appearance,
 };
 
 /* ---- decoders ---- */
@@ -387,7 +394,13 @@ static void dissect_value(proto_tree *tree, proto_item *structure, tvbuff_t *tvb
         dissect_addresses(tree, tvb, offset, end);
         break;
     case 0x19:
-        dissect_number(tree, hf_btad_appearance, tvb, offset, end, 2);
+        if (len >= 2) {
+            proto_item *item = proto_tree_add_item(tree, hf_btad_appearance, tvb, offset, 2, TRUE);
+            proto_tree *at = proto_item_add_subtree(item, ett_btad_appearance);
+            proto_tree_add_item(at, hf_btad_appearance_category, tvb, offset, 2, TRUE);
+            proto_tree_add_item(at, hf_btad_appearance_subcategory, tvb, offset, 2, TRUE);
+        }
+        add_data(tree, hf_btad_data, tvb, len >= 2 ? offset + 2 : offset, end);
         break;
     case 0x1A:
     case 0x2F: {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "btad-appearance.h"
 #include "tests/support/harness.h"
 
 using namespace btd::test;
@@ -200,7 +201,16 @@ TEST(BtadStructures, EveryDecodedType)
          {"structure|AD Structure: Appearance",
           "  length|Length: 3",
           "  type|Type: Appearance (0x19)",
-          "  appearance|Appearance: 0x03c1"}},
+          "  appearance|Appearance: Human Interface Device: Keyboard (0x03c1)",
+          "    appearance_category|Category: Human Interface Device (0x00f)",
+          "    appearance_subcategory|Subcategory: 0x01"}},
+        {"Appearance of a subcategory without a name", "03 19 ff 03",
+         {"structure|AD Structure: Appearance",
+          "  length|Length: 3",
+          "  type|Type: Appearance (0x19)",
+          "  appearance|Appearance: Unknown (0x03ff)",
+          "    appearance_category|Category: Human Interface Device (0x00f)",
+          "    appearance_subcategory|Subcategory: 0x3f"}},
         {"Advertising Interval", "03 1a 40 06",
          {"structure|AD Structure: Advertising Interval",
           "  length|Length: 3",
@@ -359,4 +369,27 @@ TEST(BtadStructures, RegisteredAsItsOwnProtocol)
             found = found || std::string(h->abbrev) == name;
         EXPECT_TRUE(found) << name;
     }
+}
+
+TEST(BtadAppearance, GeneratedTablesAreSortedAndNamed)
+{
+    for (const value_string *table : {btad_appearance_vals, btad_appearance_category_vals}) {
+        size_t n = 0;
+        for (; table[n].strptr; n++) {
+            if (n) {
+                ASSERT_LT(table[n - 1].value, table[n].value) << n;
+            }
+        }
+        EXPECT_GT(n, 50u);
+    }
+    auto name_of = [](guint32 v) -> std::string {
+        for (const value_string *r = btad_appearance_vals; r->strptr; r++)
+            if (r->value == v)
+                return r->strptr;
+        return "";
+    };
+    EXPECT_EQ(name_of(0x0000), "Unknown");
+    EXPECT_EQ(name_of(0x00C0), "Watch");
+    EXPECT_EQ(name_of(0x00C1), "Watch: Sports Watch");
+    EXPECT_EQ(name_of(0x03C2), "Human Interface Device: Mouse");
 }
