@@ -204,6 +204,78 @@ static gint *ett[] = {
     &ett_btad_appearance,
 };
 
+/* ---- value layouts ---- */
+
+/* How the value of an AD type is shown. */
+enum ad_kind : guint8 {
+    AD_BYTES,           /* the bytes (every type without a rule) */
+    AD_FLAGS,           /* the flags byte, bit by bit */
+    AD_UUIDS,           /* UUIDs of `width` bytes */
+    AD_TEXT,            /* UTF-8 text of field `hf` */
+    AD_NUMBER,          /* one value of field `hf`, `width` bytes */
+    AD_CLASS_OF_DEVICE, /* a Class of Device */
+    AD_DEVICE_ID,       /* a Device ID (eight bytes), or a TK value (bytes) */
+    AD_CONN_INTERVALS,  /* the preferred connection interval range */
+    AD_SERVICE_DATA,    /* a UUID of `width` bytes and the service's data */
+    AD_ADDRESSES,       /* device addresses */
+    AD_APPEARANCE,      /* the appearance, its category and subcategory */
+    AD_ADV_INTERVAL,    /* an advertising interval of `width` bytes (0: three or four) */
+    AD_LE_ADDRESS,      /* a device address and its type */
+    AD_URI,             /* a URI */
+    AD_MANUFACTURER,    /* a company identifier and the manufacturer's data */
+};
+
+struct ad_rule {
+    guint8 type;
+    ad_kind kind;
+    gint width = 0;
+    int *hf = nullptr;
+};
+
+/* The AD types whose value is more than bytes. */
+static const ad_rule ad_rules[] = {
+    {0x01, AD_FLAGS},
+    {0x02, AD_UUIDS, 2},
+    {0x03, AD_UUIDS, 2},
+    {0x04, AD_UUIDS, 4},
+    {0x05, AD_UUIDS, 4},
+    {0x06, AD_UUIDS, 16},
+    {0x07, AD_UUIDS, 16},
+    {0x08, AD_TEXT, 0, &hf_btad_name},
+    {0x09, AD_TEXT, 0, &hf_btad_name},
+    {0x0A, AD_NUMBER, 1, &hf_btad_tx_power},
+    {0x0D, AD_CLASS_OF_DEVICE},
+    {0x10, AD_DEVICE_ID},
+    {0x12, AD_CONN_INTERVALS},
+    {0x14, AD_UUIDS, 2},
+    {0x15, AD_UUIDS, 16},
+    {0x16, AD_SERVICE_DATA, 2},
+    {0x17, AD_ADDRESSES},
+    {0x18, AD_ADDRESSES},
+    {0x19, AD_APPEARANCE},
+    {0x1A, AD_ADV_INTERVAL, 2},
+    {0x1B, AD_LE_ADDRESS},
+    {0x1C, AD_NUMBER, 1, &hf_btad_le_role},
+    {0x1F, AD_UUIDS, 4},
+    {0x20, AD_SERVICE_DATA, 4},
+    {0x21, AD_SERVICE_DATA, 16},
+    {0x24, AD_URI},
+    {0x2F, AD_ADV_INTERVAL, 0},
+    {0x30, AD_TEXT, 0, &hf_btad_broadcast_name},
+    {0xFF, AD_MANUFACTURER},
+};
+
+/* The rows of a Device ID, from its first byte. */
+static const struct {
+    int *hf;
+    gint offset;
+} device_id_rows[] = {
+    {&hf_btad_di_vendor_id_source, 0},
+    {&hf_btad_di_vendor_id, 2},
+    {&hf_btad_di_product_id, 4},
+    {&hf_btad_di_version, 6},
+};
+
 /* ---- decoders ---- */
 
 /* The bytes of a value from `offset` to `end` (nothing when there are none). */
@@ -241,59 +313,6 @@ static void add_uuid(proto_tree *tree, tvbuff_t *tvb, gint offset, gint width)
         proto_tree_add_item(tree, width == 2 ? hf_btad_uuid16 : hf_btad_uuid32, tvb, offset, width, TRUE);
 }
 
-/* Every UUID of `width` bytes from `offset` to `end`; bytes too few for one more are shown as data. */
-static void dissect_uuid_list(proto_tree *tree, tvbuff_t *tvb, gint offset, gint end, gint width)
-{
-    for (; end - offset >= width; offset += width)
-        add_uuid(tree, tvb, offset, width);
-    add_data(tree, hf_btad_data, tvb, offset, end);
-}
-
-/* A UUID of `width` bytes, then the service's data. */
-static void dissect_service_data(proto_tree *tree, tvbuff_t *tvb, gint offset, gint end, gint width)
-{
-    if (end - offset < width) {
-        add_data(tree, hf_btad_data, tvb, offset, end);
-        return;
-    }
-    add_uuid(tree, tvb, offset, width);
-    add_data(tree, hf_btad_service_data, tvb, offset + width, end);
-}
-
-/* Six-byte addresses from `offset` to `end`. */
-static void dissect_addresses(proto_tree *tree, tvbuff_t *tvb, gint offset, gint end)
-{
-    for (; end - offset >= 6; offset += 6)
-        proto_tree_add_item(tree, hf_btad_bd_addr, tvb, offset, 6, TRUE);
-    add_data(tree, hf_btad_data, tvb, offset, end);
-}
-
-static void dissect_flags(proto_tree *tree, tvbuff_t *tvb, gint offset, gint end)
-{
-    static int *const bits[] = {
-        &hf_btad_flags_le_limited,          &hf_btad_flags_le_general, &hf_btad_flags_bredr_not_supported,
-        &hf_btad_flags_le_bredr_controller, &hf_btad_flags_le_bredr_host, &hf_btad_flags_reserved,
-    };
-    if (end - offset < 1)
-        return;
-    proto_item *item = proto_tree_add_item(tree, hf_btad_flags, tvb, offset, 1, TRUE);
-    proto_tree *flags_tree = proto_item_add_subtree(item, ett_btad_flags);
-    for (int *const hf_bit : bits)
-        proto_tree_add_item(flags_tree, *hf_bit, tvb, offset, 1, TRUE);
-    add_data(tree, hf_btad_data, tvb, offset + 1, end);
-}
-
-/* A value that is a whole number of `width` bytes, little-endian, and anything past it as data. */
-static void dissect_number(proto_tree *tree, int hf_value, tvbuff_t *tvb, gint offset, gint end, gint width)
-{
-    if (end - offset < width) {
-        add_data(tree, hf_btad_data, tvb, offset, end);
-        return;
-    }
-    proto_tree_add_item(tree, hf_value, tvb, offset, width, TRUE);
-    add_data(tree, hf_btad_data, tvb, offset + width, end);
-}
-
 /*
  * A name on its structure's line too, when it is short printable ASCII (the
  * name's own item shows any other text, escaped as the host escapes packet text).
@@ -311,147 +330,158 @@ static void append_name(proto_item *structure, tvbuff_t *tvb, gint offset, gint 
     proto_item_append_text(structure, " \"%s\"", text);
 }
 
-/* The value of an AD structure of type `type`, from `offset` to `end`. */
+/* The smallest value of each kind that is decoded: anything shorter is bytes. */
+static gint least_length(const ad_rule &rule, gint len)
+{
+    switch (rule.kind) {
+    case AD_FLAGS:
+    case AD_URI:
+        return 1;
+    case AD_NUMBER:
+    case AD_SERVICE_DATA:
+        return rule.width;
+    case AD_MANUFACTURER:
+    case AD_APPEARANCE:
+        return 2;
+    case AD_CLASS_OF_DEVICE:
+        return 3;
+    case AD_CONN_INTERVALS:
+        return 4;
+    case AD_LE_ADDRESS:
+        return 7;
+    case AD_DEVICE_ID:
+        return len == 8 ? 8 : len + 1; /* any other length is a TK value */
+    case AD_ADV_INTERVAL:
+        return rule.width ? rule.width : 3;
+    case AD_BYTES:
+    case AD_UUIDS:
+    case AD_TEXT:
+    case AD_ADDRESSES:
+        return 0;
+    }
+    return 0;
+}
+
+/* A value in units of `unit` ms, " (%g ms)", or `none` for 0xFFFF when given. */
+static void append_ms(proto_item *item, guint32 value, double unit, const char *none)
+{
+    if (none && value == 0xFFFF)
+        proto_item_append_text(item, " (%s)", none);
+    else
+        proto_item_append_text(item, " (%g ms)", value * unit);
+}
+
+/*
+ * The value of an AD structure of type `type`, from `offset` to `end`: as its
+ * rule says, and the bytes a rule does not take (all of them for a type
+ * without a rule, or too short for its rule) as data.
+ */
 static void dissect_value(proto_tree *tree, proto_item *structure, tvbuff_t *tvb, guint8 type, gint offset, gint end)
 {
     gint len = end - offset;
+    const ad_rule *rule = nullptr;
+    for (const ad_rule &r : ad_rules)
+        if (r.type == type)
+            rule = &r;
+    if (!rule || len < least_length(*rule, len)) {
+        add_data(tree, hf_btad_data, tvb, offset, end);
+        return;
+    }
 
-    switch (type) {
-    case 0x01:
-        dissect_flags(tree, tvb, offset, end);
-        break;
-    case 0x02:
-    case 0x03:
-    case 0x14:
-        dissect_uuid_list(tree, tvb, offset, end, 2);
-        break;
-    case 0x04:
-    case 0x05:
-    case 0x1F:
-        dissect_uuid_list(tree, tvb, offset, end, 4);
-        break;
-    case 0x06:
-    case 0x07:
-    case 0x15:
-        dissect_uuid_list(tree, tvb, offset, end, 16);
-        break;
-    case 0x08:
-    case 0x09:
-    case 0x30:
-        proto_tree_add_item(tree, type == 0x30 ? hf_btad_broadcast_name : hf_btad_name, tvb, offset, len, FALSE);
-        append_name(structure, tvb, offset, len);
-        break;
-    case 0x0A:
-        dissect_number(tree, hf_btad_tx_power, tvb, offset, end, 1);
-        break;
-    case 0x0D:
-        if (len >= 3) {
-            bthci_add_class_of_device(tree, hf_btad_class_of_device, tvb, offset);
-            add_data(tree, hf_btad_data, tvb, offset + 3, end);
-        } else {
-            add_data(tree, hf_btad_data, tvb, offset, end);
-        }
-        break;
-    case 0x10:
-        /* eight bytes in an extended inquiry response are a Device ID; sixteen a TK value */
-        if (len == 8) {
-            proto_tree_add_item(tree, hf_btad_di_vendor_id_source, tvb, offset, 2, TRUE);
-            proto_tree_add_item(tree, hf_btad_di_vendor_id, tvb, offset + 2, 2, TRUE);
-            proto_tree_add_item(tree, hf_btad_di_product_id, tvb, offset + 4, 2, TRUE);
-            proto_tree_add_item(tree, hf_btad_di_version, tvb, offset + 6, 2, TRUE);
-        } else {
-            add_data(tree, hf_btad_data, tvb, offset, end);
-        }
-        break;
-    case 0x12:
-        if (len >= 4) {
-            proto_item *min = proto_tree_add_item(tree, hf_btad_conn_interval_min, tvb, offset, 2, TRUE);
-            proto_item *max = proto_tree_add_item(tree, hf_btad_conn_interval_max, tvb, offset + 2, 2, TRUE);
-            /* 0xFFFF: no preference */
-            for (int i = 0; i < 2; i++) {
-                guint16 v = tvb_get_letohs(tvb, offset + 2 * i);
-                if (v == 0xFFFF)
-                    proto_item_append_text(i ? max : min, " (no specific value)");
-                else
-                    proto_item_append_text(i ? max : min, " (%g ms)", v * 1.25);
-            }
-            add_data(tree, hf_btad_data, tvb, offset + 4, end);
-        } else {
-            add_data(tree, hf_btad_data, tvb, offset, end);
-        }
-        break;
-    case 0x16:
-        dissect_service_data(tree, tvb, offset, end, 2);
-        break;
-    case 0x20:
-        dissect_service_data(tree, tvb, offset, end, 4);
-        break;
-    case 0x21:
-        dissect_service_data(tree, tvb, offset, end, 16);
-        break;
-    case 0x17:
-    case 0x18:
-        dissect_addresses(tree, tvb, offset, end);
-        break;
-    case 0x19:
-        if (len >= 2) {
-            proto_item *item = proto_tree_add_item(tree, hf_btad_appearance, tvb, offset, 2, TRUE);
-            proto_tree *at = proto_item_add_subtree(item, ett_btad_appearance);
-            proto_tree_add_item(at, hf_btad_appearance_category, tvb, offset, 2, TRUE);
-            proto_tree_add_item(at, hf_btad_appearance_subcategory, tvb, offset, 2, TRUE);
-        }
-        add_data(tree, hf_btad_data, tvb, len >= 2 ? offset + 2 : offset, end);
-        break;
-    case 0x1A:
-    case 0x2F: {
-        /* two bytes, or three or four for the long form, in units of 0.625 ms */
-        gint width = type == 0x1A ? 2 : (len >= 4 ? 4 : 3);
-        if (len < width) {
-            add_data(tree, hf_btad_data, tvb, offset, end);
-            break;
-        }
-        proto_item *item = proto_tree_add_item(tree, hf_btad_adv_interval, tvb, offset, width, TRUE);
-        guint32 v = width == 2 ? tvb_get_letohs(tvb, offset)
-                               : (width == 3 ? tvb_get_letoh24(tvb, offset) : tvb_get_letohl(tvb, offset));
-        proto_item_append_text(item, " (%g ms)", v * 0.625);
-        add_data(tree, hf_btad_data, tvb, offset + width, end);
+    gint used = len; /* bytes the rule takes */
+    switch (rule->kind) {
+    case AD_FLAGS: {
+        static int *const bits[] = {
+            &hf_btad_flags_le_limited,          &hf_btad_flags_le_general,    &hf_btad_flags_bredr_not_supported,
+            &hf_btad_flags_le_bredr_controller, &hf_btad_flags_le_bredr_host, &hf_btad_flags_reserved,
+        };
+        proto_item *item = proto_tree_add_item(tree, hf_btad_flags, tvb, offset, 1, TRUE);
+        proto_tree *flags_tree = proto_item_add_subtree(item, ett_btad_flags);
+        for (int *const hf_bit : bits)
+            proto_tree_add_item(flags_tree, *hf_bit, tvb, offset, 1, TRUE);
+        used = 1;
         break;
     }
-    case 0x1B:
-        if (len >= 7) {
-            proto_item *item = proto_tree_add_item(tree, hf_btad_bd_addr, tvb, offset, 6, TRUE);
-            guint8 addr_type = tvb_get_guint8(tvb, offset + 6) & 0x01;
-            bthci_append_le_address_kind(item, tvb, offset, addr_type);
-            proto_tree_add_item(tree, hf_btad_le_address_type, tvb, offset + 6, 1, TRUE);
-            add_data(tree, hf_btad_data, tvb, offset + 7, end);
-        } else {
-            add_data(tree, hf_btad_data, tvb, offset, end);
-        }
+    case AD_UUIDS:
+        used = len - len % rule->width;
+        for (gint at = 0; at < used; at += rule->width)
+            add_uuid(tree, tvb, offset + at, rule->width);
         break;
-    case 0x1C:
-        dissect_number(tree, hf_btad_le_role, tvb, offset, end, 1);
+    case AD_TEXT:
+        proto_tree_add_item(tree, *rule->hf, tvb, offset, len, FALSE);
+        append_name(structure, tvb, offset, len);
         break;
-    case 0x24:
+    case AD_NUMBER:
+        proto_tree_add_item(tree, *rule->hf, tvb, offset, rule->width, TRUE);
+        used = rule->width;
+        break;
+    case AD_CLASS_OF_DEVICE:
+        bthci_add_class_of_device(tree, hf_btad_class_of_device, tvb, offset);
+        used = 3;
+        break;
+    case AD_DEVICE_ID:
+        for (const auto &row : device_id_rows)
+            proto_tree_add_item(tree, *row.hf, tvb, offset + row.offset, 2, TRUE);
+        break;
+    case AD_CONN_INTERVALS:
+        /* in units of 1.25 ms; 0xFFFF: no preference */
+        append_ms(proto_tree_add_item(tree, hf_btad_conn_interval_min, tvb, offset, 2, TRUE),
+                  tvb_get_letohs(tvb, offset), 1.25, "no specific value");
+        append_ms(proto_tree_add_item(tree, hf_btad_conn_interval_max, tvb, offset + 2, 2, TRUE),
+                  tvb_get_letohs(tvb, offset + 2), 1.25, "no specific value");
+        used = 4;
+        break;
+    case AD_SERVICE_DATA:
+        add_uuid(tree, tvb, offset, rule->width);
+        add_data(tree, hf_btad_service_data, tvb, offset + rule->width, end);
+        break;
+    case AD_ADDRESSES:
+        used = len - len % 6;
+        for (gint at = 0; at < used; at += 6)
+            proto_tree_add_item(tree, hf_btad_bd_addr, tvb, offset + at, 6, TRUE);
+        break;
+    case AD_APPEARANCE: {
+        proto_item *item = proto_tree_add_item(tree, hf_btad_appearance, tvb, offset, 2, TRUE);
+        proto_tree *at = proto_item_add_subtree(item, ett_btad_appearance);
+        proto_tree_add_item(at, hf_btad_appearance_category, tvb, offset, 2, TRUE);
+        proto_tree_add_item(at, hf_btad_appearance_subcategory, tvb, offset, 2, TRUE);
+        used = 2;
+        break;
+    }
+    case AD_ADV_INTERVAL: {
+        /* two bytes, or three or four for the long form, in units of 0.625 ms */
+        used = rule->width ? rule->width : (len >= 4 ? 4 : 3);
+        proto_item *item = proto_tree_add_item(tree, hf_btad_adv_interval, tvb, offset, used, TRUE);
+        guint32 v = used == 2 ? tvb_get_letohs(tvb, offset)
+                              : (used == 3 ? tvb_get_letoh24(tvb, offset) : tvb_get_letohl(tvb, offset));
+        append_ms(item, v, 0.625, nullptr);
+        break;
+    }
+    case AD_LE_ADDRESS: {
+        proto_item *item = proto_tree_add_item(tree, hf_btad_bd_addr, tvb, offset, 6, TRUE);
+        bthci_append_le_address_kind(item, tvb, offset, tvb_get_guint8(tvb, offset + 6) & 0x01);
+        proto_tree_add_item(tree, hf_btad_le_address_type, tvb, offset + 6, 1, TRUE);
+        used = 7;
+        break;
+    }
+    case AD_URI:
         /* a scheme given by one code point below 0x80, then the rest of the URI */
-        if (len >= 1 && tvb_get_guint8(tvb, offset) < 0x80) {
+        if (tvb_get_guint8(tvb, offset) < 0x80) {
             proto_tree_add_item(tree, hf_btad_uri_scheme, tvb, offset, 1, TRUE);
             proto_tree_add_item(tree, hf_btad_uri, tvb, offset + 1, len - 1, FALSE);
         } else {
             proto_tree_add_item(tree, hf_btad_uri, tvb, offset, len, FALSE);
         }
         break;
-    case 0xFF:
-        if (len >= 2) {
-            proto_tree_add_item(tree, hf_btad_company_id, tvb, offset, 2, TRUE);
-            add_data(tree, hf_btad_manufacturer_data, tvb, offset + 2, end);
-        } else {
-            add_data(tree, hf_btad_data, tvb, offset, end);
-        }
+    case AD_MANUFACTURER:
+        proto_tree_add_item(tree, hf_btad_company_id, tvb, offset, 2, TRUE);
+        add_data(tree, hf_btad_manufacturer_data, tvb, offset + 2, end);
         break;
-    default:
-        add_data(tree, hf_btad_data, tvb, offset, end);
+    case AD_BYTES:
+        used = 0;
         break;
     }
+    add_data(tree, hf_btad_data, tvb, offset + used, end);
 }
 
 void btad_dissect(tvbuff_t *tvb, [[maybe_unused]] packet_info *pinfo, proto_tree *tree, gint offset, gint length)
