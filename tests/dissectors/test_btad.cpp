@@ -393,3 +393,18 @@ TEST(BtadAppearance, GeneratedTablesAreSortedAndNamed)
     EXPECT_EQ(name_of(0x00C1), "Watch: Sports Watch");
     EXPECT_EQ(name_of(0x03C2), "Human Interface Device: Mouse");
 }
+
+TEST(BtadStructures, DataCutByTheCaptureIsTruncatedNotMalformed)
+{
+    // the event is whole on the wire (23 bytes) but the capture kept 17, up to the name's length byte
+    std::string ad = "02 01 06 05 09 4e 65 73 74";
+    std::string whole = report_with(ad).substr(3); // without the capture header's type byte
+    ASSERT_EQ(hex(whole).size(), 23u);
+    std::string cut = whole.substr(0, 3 * 17);
+    std::string cap = make_capture("in evt " + cut + " len=23\n");
+    RunResult r = run_btdissect("-T ndjson -r '" + cap + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"status\":\"truncated\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"field\":\"btad.flags\""), std::string::npos);
+    EXPECT_EQ(r.out.find("\"field\":\"btad.name\""), std::string::npos);
+}
