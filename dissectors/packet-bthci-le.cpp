@@ -1087,17 +1087,24 @@ static void dissect_data(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, gi
         proto_tree_add_item(tree, hf_le_data, tvb, offset, length, FALSE);
 }
 
-/* The subtree of report `index` (counted from 1), `length` bytes at `offset`, naming its address. */
-static proto_tree *report_tree(proto_tree *tree, tvbuff_t *tvb, gint offset, gint length, guint index,
-                               gint addr_offset)
+/* The subtree of report `index` (counted from 1), `length` bytes at `offset`. */
+static proto_tree *report_tree(proto_tree *tree, tvbuff_t *tvb, gint offset, gint length, guint index)
 {
-    if (!tree)
-        return NULL;
+    proto_item *item = proto_tree_add_none_format(tree, hf_le_report, tvb, offset, length, "Report %u", index);
+    return proto_item_add_subtree(item, ett_le_report);
+}
+
+/*
+ * Names the report of subtree `rt` by its address at `addr_offset`, once its
+ * rows have read the address (so that a tree reads no byte the rows do not).
+ */
+static void name_report(proto_tree *rt, tvbuff_t *tvb, gint addr_offset)
+{
+    if (!rt)
+        return;
     BD_ADDR addr;
     tvb_memcpy(tvb, addr.bda, addr_offset, 6);
-    proto_item *item =
-        proto_tree_add_none_format(tree, hf_le_report, tvb, offset, length, "Report %u: %s", index, bda2str(&addr));
-    return proto_item_add_subtree(item, ett_le_report);
+    proto_item_append_text(rt, ": %s", bda2str(&addr));
 }
 
 /* Advertising Report: each report its event type, address, data and RSSI. */
@@ -1107,8 +1114,9 @@ static void dissect_adv_reports(tvbuff_t *tvb, packet_info *pinfo, proto_tree *t
     gint offset = 4;
     for (guint i = 0; i < count; i++) {
         guint8 data_length = tvb_get_guint8(tvb, offset + 8);
-        proto_tree *rt = report_tree(tree, tvb, offset, 10 + data_length, i + 1, offset + 2);
+        proto_tree *rt = report_tree(tree, tvb, offset, 10 + data_length, i + 1);
         dissect_rows(tvb, rt, rows_adv_report_head, offset);
+        name_report(rt, tvb, offset + 2);
         dissect_data(tvb, pinfo, rt, offset + 9, data_length, true);
         le_row rssi = {&hf_bthci_evt_rssi, 9 + data_length, 1, LE_RSSI};
         dissect_row(tvb, rt, rssi, offset);
@@ -1122,8 +1130,9 @@ static void dissect_direct_reports(tvbuff_t *tvb, proto_tree *tree)
     guint count = tvb_get_guint8(tvb, 3);
     for (guint i = 0; i < count; i++) {
         gint offset = 4 + 16 * (gint)i;
-        proto_tree *rt = report_tree(tree, tvb, offset, 16, i + 1, offset + 2);
+        proto_tree *rt = report_tree(tree, tvb, offset, 16, i + 1);
         dissect_rows(tvb, rt, rows_direct_report, offset);
+        name_report(rt, tvb, offset + 2);
     }
 }
 
@@ -1138,12 +1147,13 @@ static void dissect_ext_reports(tvbuff_t *tvb, packet_info *pinfo, proto_tree *t
     gint offset = 4;
     for (guint i = 0; i < count; i++) {
         guint8 data_length = tvb_get_guint8(tvb, offset + 23);
-        proto_tree *rt = report_tree(tree, tvb, offset, 24 + data_length, i + 1, offset + 3);
+        proto_tree *rt = report_tree(tree, tvb, offset, 24 + data_length, i + 1);
         proto_item *type_item = proto_tree_add_item(rt, hf_le_ext_event_type, tvb, offset, 2, TRUE);
         proto_tree *type_tree = proto_item_add_subtree(type_item, ett_le_ext_event_type);
         for (int *const hf_bit : event_type_bits)
             proto_tree_add_item(type_tree, *hf_bit, tvb, offset, 2, TRUE);
         dissect_rows(tvb, rt, rows_ext_report_head, offset);
+        name_report(rt, tvb, offset + 3);
         /* only complete data is whole AD structures; a part of it is bytes */
         bool complete = ((tvb_get_letohs(tvb, offset) >> 5) & 0x03) == 0;
         dissect_data(tvb, pinfo, rt, offset + 24, data_length, complete);
