@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "bt-company-ids.h"
 #include "bt-message-buffer.h"
 #include "packet-bthci.h"
 #include "packet-btl2cap.h"
@@ -618,6 +619,12 @@ typedef struct _capability_summary {
     gboolean scms_t;
 } capability_summary;
 
+/* The company of a vendor ID (a Bluetooth company identifier in 32 bits), or null. */
+static const char *vendor_name(guint32 vendor_id)
+{
+    return vendor_id <= 0xFFFF ? bt_company_name((guint16)vendor_id) : NULL;
+}
+
 static void dissect_media_codec(proto_tree *t, tvbuff_t *tvb, int off, int len, capability_summary *sum)
 {
     proto_tree_add_item(t, hf_codec_media_type, tvb, off, 1, FALSE);
@@ -628,11 +635,13 @@ static void dissect_media_codec(proto_tree *t, tvbuff_t *tvb, int off, int len, 
 
     if (codec == BTAVDTP_CODEC_VENDOR) {
         proto_item *vi = proto_tree_add_item(t, hf_vendor_id, tvb, info_off, 4, TRUE);
-        proto_tree_add_item(t, hf_vendor_codec_id, tvb, info_off + 4, 2, TRUE);
+        proto_item *ci = proto_tree_add_item(t, hf_vendor_codec_id, tvb, info_off + 4, 2, TRUE);
         sum->vendor_id = tvb_get_letohl(tvb, info_off);
         sum->vendor_codec_id = tvb_get_letohs(tvb, info_off + 4);
+        if (const char *company = vendor_name(sum->vendor_id))
+            proto_item_append_text(vi, " (%s)", company);
         if (const char *family = btavdtp_vendor_codec_name(sum->vendor_id, sum->vendor_codec_id))
-            proto_item_append_text(vi, " (%s)", family);
+            proto_item_append_text(ci, " (%s)", family);
         if (info_len > 6)
             proto_tree_add_item(t, hf_codec_value, tvb, info_off + 6, info_len - 6, FALSE);
         return;
@@ -747,8 +756,11 @@ static void info_codec(info_text *it, const capability_summary *sum)
     const char *family = sum->codec_type == BTAVDTP_CODEC_VENDOR
                              ? btavdtp_vendor_codec_name(sum->vendor_id, sum->vendor_codec_id)
                              : NULL;
+    const char *company = sum->codec_type == BTAVDTP_CODEC_VENDOR ? vendor_name(sum->vendor_id) : NULL;
     if (family)
         info_add(it, ", %s", family);
+    else if (company)
+        info_add(it, ", %s codec 0x%04x", company, sum->vendor_codec_id);
     else if (sum->codec_type == BTAVDTP_CODEC_VENDOR)
         info_add(it, ", vendor 0x%08x codec 0x%04x", sum->vendor_id, sum->vendor_codec_id);
     else

@@ -134,8 +134,10 @@ TEST(BtavdtpCapabilities, CodecsAndOtherCategories)
          {{"btavdtp.vendor_id", 0x4F}, {"btavdtp.vendor_codec_id", 1}}},
         {"LDAC", "07 0A 00 FF 2D 01 00 00 AA 00 07 3C", ", LDAC",
          {{"btavdtp.vendor_id", 0x12D}, {"btavdtp.vendor_codec_id", 0xAA}}},
-        {"another vendor's codec", "07 08 00 FF 4C 00 00 00 01 80", ", vendor 0x0000004c codec 0x8001",
+        {"another vendor's codec", "07 08 00 FF 4C 00 00 00 01 80", ", Apple, Inc. codec 0x8001",
          {{"btavdtp.vendor_id", 0x4C}, {"btavdtp.vendor_codec_id", 0x8001}}},
+        {"a vendor ID no company has", "07 08 00 FF 00 00 01 00 02 00", ", vendor 0x00010000 codec 0x0002",
+         {{"btavdtp.vendor_id", 0x10000}, {"btavdtp.vendor_codec_id", 2}}},
         {"content protection, recovery, header compression, multiplexing, delay reporting",
          "04 02 02 00 03 03 01 02 03 05 01 C0 06 01 80 08 00 02 00", "",
          {{"btavdtp.cp_type", 2},
@@ -163,7 +165,8 @@ TEST(BtavdtpCapabilities, CodecsAndOtherCategories)
     // the family is named beside the vendor ID, and the categories by name
     Capture cap;
     Decoded d = cap.call("btavdtp", hex("12 02 07 09 00 FF 4F 00 00 00 01 00 F2 04 02 02 00"), 1);
-    EXPECT_EQ(d.find("btavdtp.vendor_id")->text, "Vendor ID: 0x0000004f (aptX)");
+    EXPECT_EQ(d.find("btavdtp.vendor_id")->text, "Vendor ID: 0x0000004f (APT Ltd.)");
+    EXPECT_EQ(d.find("btavdtp.vendor_codec_id")->text, "Vendor Codec ID: 0x0001 (aptX)");
     EXPECT_NE(d.with_text("Service Capability: Media Codec, Non-A2DP (vendor specific)"), nullptr) << d.tree;
     EXPECT_NE(d.with_text("Service Capability: Content Protection, SCMS-T"), nullptr);
     // a capability longer than the frame ends it as malformed, keeping what came before
