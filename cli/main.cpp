@@ -90,21 +90,23 @@ struct Selection {
         }
         if (!o.write_file.empty()) {
             if (same_file(o.write_file, o.file)) {
+                // Refused as a -w file that cannot be written is.
                 std::fprintf(stderr, "btdissect: -w %s would overwrite the capture being read\n", o.write_file.c_str());
-                return 1;
+                return 2;
             }
             saver = std::make_unique<CaptureSaver>(o.write_file);
         }
         return 0;
     }
 
-    // Whether the frame passes; if so it is counted and saved.
-    bool take(const FrameResult& r, const Record& rec)
+    // Whether the frame passes; if so it is counted and saved.  `protocol`
+    // and `info` are its columns (a two-pass reading's, from the first pass).
+    bool take(const FrameResult& r, const Record& rec, std::string_view protocol, std::string_view info)
     {
         if (filtering && !filter.matches(r))
             return false;
         if (!stats.empty())
-            stats.frame(r.tree, rec.caplen);
+            stats.frame(StatsFrame{r.tree, rec.caplen, r.sources, protocol, info});
         if (saver && !failed) {
             std::string err;
             if (!saver->write(rec, err)) {
@@ -343,7 +345,7 @@ int read_capture(const Options& o)
             KeptFrame k{store.size(), rec, std::string(r.protocol), std::string(r.info), r.status};
             store.insert(store.end(), cr.data, cr.data + cr.caplen);
             kept.push_back(std::move(k));
-        } else if (sel.take(r, rec) && !quiet) {
+        } else if (sel.take(r, rec, r.protocol, r.info) && !quiet) {
             FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
             write_frame(v, r);
         }
@@ -360,7 +362,7 @@ int read_capture(const Options& o)
             if (pipe)
                 pipe->claim_next();
             FrameResult r = session.decode(fd, k.rec, output);
-            if (sel.take(r, k.rec) && !quiet) {
+            if (sel.take(r, k.rec, k.protocol, k.info) && !quiet) {
                 FrameView v{fd->num, r.rel_time, k.rec.len, k.rec.caplen, k.protocol, k.info, k.status, r.tree, r.sources};
                 write_frame(v, r);
             }
@@ -409,6 +411,10 @@ int main(int argc, char** argv)
     if (!o.list.empty()) {
         list_registry(o.list);
         return 0;
+    }
+    if (!Workers::check_environment(err)) {
+        std::fprintf(stderr, "btdissect: %s\n", err.c_str());
+        return 1;
     }
     return read_capture(o);
 }

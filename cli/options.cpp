@@ -51,6 +51,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
 {
     if (const char* env = std::getenv("BTDISSECT_PLUGIN_DIR"))
         o.plugin_dir = env;
+    bool seen_filter = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -90,6 +91,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
             }
         } else {
             err = a.size() > 1 && a[0] == '-' ? "unknown option " + a : "unexpected argument " + a;
+            // A capture named without -r, as other tools take it.
+            if (a.empty() || a[0] != '-')
+                err += "; did you mean -r " + a + "?";
             return false;
         }
         if (!has_value) {
@@ -126,6 +130,12 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
                 return false;
             }
         } else if (opt == "-Y") {
+            // One filter: a second one would silently replace the first.
+            if (seen_filter) {
+                err = "-Y given twice; join the two filters with && or ||";
+                return false;
+            }
+            seen_filter = true;
             o.filter = val;
         } else if (opt == "-z") {
             o.stats.push_back(val);

@@ -35,6 +35,9 @@ public:
     // to kMaxWorkers, says it instead.
     static int count();
     static constexpr int kMaxWorkers = 64;
+    // False with `err` naming the variable when BTD_WORKERS or
+    // BTD_WORKER_RUN is set to something other than such a number.
+    static bool check_environment(std::string& err);
 
     Workers() = default;
     Workers(const Workers&) = delete;

@@ -79,6 +79,9 @@ std::span<const int> fields_named(std::string_view filter_name);
 // Every distinct filter name, in registration order.
 const std::vector<const char*>& filter_names();
 const char* ftype_name(enum ftenum t); // "FT_UINT8" ...
+// The registered filter name closest to `name` by edit distance (the first
+// registered among equals); empty when nothing is registered.
+std::string closest_filter_name(std::string_view name);
 
 // ---- decoding ------------------------------------------------------------
 
@@ -169,6 +172,13 @@ void render_item_bits(const proto_node* n, std::string& out);
 // The value as its display base shows it, no label or table text.
 void render_item_value(const proto_node* n, std::string& out);
 bool item_is_masked(const proto_node* n);
+// The value of a protocol item, FT_NONE item or byte field: the bytes it
+// covers in its data source, or its own bytes.  Empty when out of range.
+std::span<const guint8> item_bytes(const proto_node* n, std::span<const DataSource> sources);
+// The value as field columns and value statistics write it: as
+// render_item_value, and for a protocol or FT_NONE item the bytes it covers
+// in lower-case hexadecimal, as the display filter compares them.
+void render_item_column_value(const proto_node* n, std::span<const DataSource> sources, std::string& out);
 
 // Text that came from a decoder or the packet, made safe to print: valid
 // UTF-8 is kept, every other byte and every control character becomes \xNN.
