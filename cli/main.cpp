@@ -67,6 +67,7 @@ struct Selection {
     DisplayFilter filter;
     Statistics stats;
     std::unique_ptr<CaptureSaver> saver;
+    const Session* session = nullptr; // the reading's: what a saved frame depends on
     bool failed = false;
     bool filtering = false; // a filter that is not blank: asked of each frame
 
@@ -95,8 +96,26 @@ struct Selection {
                 return 2;
             }
             saver = std::make_unique<CaptureSaver>(o.write_file);
+            // A filtered capture also holds the frames the chosen ones need,
+            // known only as later frames decode: the frames wait until the end.
+            if (filtering && !saver->defer(err)) {
+                std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
+                return 2;
+            }
         }
         return 0;
+    }
+
+    // A frame read, kept for a deferred -w.
+    void read(const Record& rec)
+    {
+        if (!saver || !saver->deferred() || failed)
+            return;
+        std::string err;
+        if (!saver->keep(rec, err)) {
+            std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
+            failed = true;
+        }
     }
 
     // Whether the frame passes; if so it is counted and saved.  `protocol`
@@ -107,7 +126,11 @@ struct Selection {
             return false;
         if (!stats.empty())
             stats.frame(StatsFrame{r.tree, rec.caplen, r.sources, protocol, info});
-        if (saver && !failed) {
+        if (saver && saver->deferred()) {
+            // This frame and every frame it depends on.
+            if (const Dependencies* d = session->dependencies())
+                d->mark(r.fd->num, saver->chosen());
+        } else if (saver && !failed) {
             std::string err;
             if (!saver->write(rec, err)) {
                 std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
@@ -306,6 +329,9 @@ int read_capture(const Options& o)
     // are cheaper to write here than to hand over.
     const bool pipelined = !quiet && writer.writes_much() && OutputPipeline::worthwhile();
     Session session(o.two_pass, pipelined ? OutputPipeline::slots() : 1);
+    if (sel.saver && sel.saver->deferred())
+        session.track_dependencies();
+    sel.session = &session;
     if (!quiet)
         writer.begin();
     std::unique_ptr<OutputPipeline> pipe;
@@ -337,6 +363,7 @@ int read_capture(const Options& o)
         Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
         if (count == 1)
             first_linktype = rec.linktype;
+        sel.read(rec);
         if (pipe && !o.two_pass)
             pipe->claim_next();
         frame_data* fd = session.add_frame(rec);
@@ -379,6 +406,9 @@ int read_capture(const Options& o)
     if (!sel.stats.empty())
         sel.stats.write(to_stdout ? stderr : stdout, o.filter);
     if (sel.saver) {
+        if (const Dependencies* d = session.dependencies(); d && d->overflowed())
+            std::fprintf(stderr, "btdissect: -w: warning: too much state across frames to follow; some written "
+                                 "frames may lack frames they depend on\n");
         if (!sel.failed && !sel.saver->close(first_linktype, err)) {
             std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
             sel.failed = true;

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,21 @@ public:
     // Makes the file if no record came (with `linktype`), and finishes it.
     bool close(uint32_t linktype, std::string& err);
 
+    // A written frame may need earlier frames (the fragments of a
+    // reassembled frame, the signalling that opened its channel).  With
+    // defer(), every frame read is kept in a temporary file instead, in
+    // order (keep()), and close() writes those whose number is marked in
+    // chosen(), each once, in capture order.  False with `err` set when the
+    // temporary file cannot be made.
+    bool defer(std::string& err);
+    bool deferred() const { return spool_ != nullptr; }
+    bool keep(const Record& rec, std::string& err);
+    std::vector<bool>& chosen() { return chosen_; }
+    ~CaptureSaver();
+
 private:
     bool open(uint32_t linktype, std::string& err);
+    bool write_chosen(std::string& err);
 
     std::string path_;
     PcapWriter out_;
@@ -33,6 +47,8 @@ private:
     uint32_t linktype_ = 0;
     bool warned_ = false;
     std::vector<uint8_t> buf_;
+    std::FILE* spool_ = nullptr; // deferred: every frame read, in order
+    std::vector<bool> chosen_;   // deferred: by frame number, those to write
 };
 
 // The pcap link type a record of `linktype` is written with.

@@ -81,6 +81,7 @@ static l2cap_packet *add_l2p(guint16 handle)
 
 static l2cap_packet *get_l2p(guint16 handle)
 {
+    p_state_used(proto_btacl, handle);
     for (handle_info &h : handle_table)
         if (h.handle == handle && h.l2p)
             return h.l2p;
@@ -179,6 +180,7 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
         tvb_memcpy(tvb, l2p->data + l2p->rx_count, 4, length);
         l2p->rx_count += length;
     }
+    p_state_learnt(proto_btacl, key);
 
     if (l2p->rx_count >= 2)
         l2p->pkt_len = (guint32)(l2p->data[0] | (l2p->data[1] << 8)) + 4;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // A tree item.  Decoders see only the opaque proto_tree/proto_item.
@@ -121,6 +122,36 @@ struct DecodeMode {
     const std::vector<bool>* fields = nullptr;
 };
 
+// Which earlier frames each frame of a reading depends on, from what the
+// decoders said on the frames' first pass (p_state_used, p_state_learnt):
+// for each piece of state, the frame it was last learnt from; for each
+// frame, the frames that had set what it read.
+class Dependencies {
+public:
+    // At most this many pieces of state and this many dependencies are
+    // recorded; beyond them a reading records no more, and says so.
+    static constexpr size_t kMaxStates = 1 << 16;
+    static constexpr size_t kMaxEdges = size_t(1) << 28;
+
+    void used(int proto, guint32 key, uint32_t frame);
+    void learnt(int proto, guint32 key, uint32_t frame);
+    // Sets `marks[frame]` and the marks of every frame it depends on,
+    // directly or through others (`marks` indexed by frame number, grown as
+    // needed).
+    void mark(uint32_t frame, std::vector<bool>& marks) const;
+    // Whether a limit stopped the record: frames may then lack some of theirs.
+    bool overflowed() const { return overflowed_; }
+
+private:
+    static uint64_t state_key(int proto, guint32 key) { return uint64_t(uint32_t(proto)) << 32 | key; }
+    void open(uint32_t frame);
+
+    std::unordered_map<uint64_t, uint32_t> learnt_from_;
+    std::vector<uint32_t> start_; // per frame number: where its dependencies begin in deps_
+    std::vector<uint32_t> deps_;
+    bool overflowed_ = false;
+};
+
 // A link layer of one's own (tests call a decoder by name this way).
 using LinkEntry = void (*)(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, void* user);
 
@@ -157,6 +188,11 @@ public:
     int next_slot() const; // the slot the next add_frame and decode use
 
     double rel_time(const frame_data* fd) const;
+
+    // Records from now on which earlier frames each frame depends on (for a
+    // capture written of some frames, with those they need).
+    void track_dependencies();
+    const Dependencies* dependencies() const; // null unless tracked
 
 private:
     struct Impl;
