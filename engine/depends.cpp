@@ -52,7 +52,8 @@ void Dependencies::open(uint32_t frame)
 
 void Dependencies::mark(uint32_t frame, std::vector<bool>& marks) const
 {
-    std::vector<uint32_t> todo{frame};
+    std::vector<uint32_t>& todo = todo_;
+    todo.assign(1, frame);
     while (!todo.empty()) {
         uint32_t f = todo.back();
         todo.pop_back();

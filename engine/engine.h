@@ -149,6 +149,7 @@ private:
     std::unordered_map<uint64_t, uint32_t> learnt_from_;
     std::vector<uint32_t> start_; // per frame number: where its dependencies begin in deps_
     std::vector<uint32_t> deps_;
+    mutable std::vector<uint32_t> todo_; // mark()'s frames still to look at
     bool overflowed_ = false;
 };
 

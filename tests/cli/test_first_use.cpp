@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace btd::test;
 
@@ -399,17 +400,34 @@ TEST(FirstUseWrite, DependenciesOfHandMadeFrames)
         "in evt 0e 04 01 03 0c 00\n";                                           // 9 unrelated
     std::string cap = make_capture(frames);
     std::string out = temp_dir() + "/deps.pcap";
-    RunResult w = run_btdissect("-q -r '" + cap + "' -Y btrfcomm.credits -w '" + out + "'");
-    ASSERT_EQ(w.status, 0) << w.err;
-    auto all = record_keys(cap), written = record_keys(out);
-    std::vector<size_t> numbers;
-    for (const auto& k : written)
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i] == k)
-                numbers.push_back(i + 1);
-    EXPECT_EQ(numbers, (std::vector<size_t>{1, 2, 4, 5, 6, 8}));
-    RunResult back = run_btdissect("-T fields -e frame.number -e btrfcomm.credits -r '" + out + "'");
-    EXPECT_NE(back.out.find("6\t5\n"), std::string::npos) << back.out;
+    auto all = record_keys(cap);
+    const struct {
+        std::string args; // how the capture is read and written
+        bool from_stdin, to_stdout;
+    } ways[] = {
+        {"-r '" + cap + "' -w '" + out + "'", false, false},
+        {"-2 -r '" + cap + "' -w '" + out + "'", false, false},
+        {"-r - -w '" + out + "'", true, false},
+        {"-r '" + cap + "' -w -", false, true},
+    };
+    std::ifstream in(cap, std::ios::binary);
+    const std::string cap_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& way : ways) {
+        ::unlink(out.c_str());
+        RunResult w = run_btdissect("-q -Y btrfcomm.credits " + way.args, way.from_stdin ? cap_bytes : "");
+        ASSERT_EQ(w.status, 0) << way.args << ": " << w.err;
+        if (way.to_stdout)
+            out = put_file("deps.pcap", w.out);
+        auto written = record_keys(out);
+        std::vector<size_t> numbers;
+        for (const auto& k : written)
+            for (size_t i = 0; i < all.size(); ++i)
+                if (all[i] == k)
+                    numbers.push_back(i + 1);
+        EXPECT_EQ(numbers, (std::vector<size_t>{1, 2, 4, 5, 6, 8})) << way.args;
+        RunResult back = run_btdissect("-T fields -e frame.number -e btrfcomm.credits -r '" + out + "'");
+        EXPECT_NE(back.out.find("6\t5\n"), std::string::npos) << way.args << "\n" << back.out;
+    }
 
     // Without a filter every frame is written, as read.
     RunResult all_w = run_btdissect("-q -r '" + cap + "' -w '" + out + "'");
