@@ -668,16 +668,25 @@ int reader_target(const uint8_t* data, size_t size)
         {
             CaptureSaver saver(path);
             size_t kept = 0;
-            for (size_t i = 0; i < file.records.size(); ++i) {
+            bool saveable = true;
+            for (size_t i = 0; i < file.records.size() && saveable; ++i) {
                 const CaptureRecord& r = file.records[i];
                 Record rec{file.bytes[i].data(), r.caplen, r.len, r.ts_usec, r.linktype, r.flags};
-                check(saver.write(rec, err), "-w could not write a record", err);
+                if (!saver.write(rec, err)) {
+                    // A link type libpcap has no savefile number for is
+                    // refused with its message (and -w fails with status 2).
+                    check(i == 0 && err.find("isn't supported in savefiles") != std::string::npos,
+                          "-w could not write a record", err);
+                    saveable = false;
+                }
                 kept += saved_linktype(r.linktype) == saved_linktype(file.records[0].linktype);
             }
-            check(saver.close(file.records[0].linktype, err), "-w could not finish its file", err);
-            ReadResult back = read_all(path);
-            check(back.opened && back.error.empty(), "what -w wrote does not read back", back.error);
-            check(back.records.size() == kept, "what -w wrote reads back with another number of records");
+            if (saveable) {
+                check(saver.close(file.records[0].linktype, err), "-w could not finish its file", err);
+                ReadResult back = read_all(path);
+                check(back.opened && back.error.empty(), "what -w wrote does not read back", back.error);
+                check(back.records.size() == kept, "what -w wrote reads back with another number of records");
+            }
         }
         close(out);
     }
