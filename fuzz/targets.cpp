@@ -673,9 +673,11 @@ int reader_target(const uint8_t* data, size_t size)
                 const CaptureRecord& r = file.records[i];
                 Record rec{file.bytes[i].data(), r.caplen, r.len, r.ts_usec, r.linktype, r.flags};
                 if (!saver.write(rec, err)) {
-                    // A link type libpcap has no savefile number for is
-                    // refused with its message (and -w fails with status 2).
-                    check(i == 0 && err.find("isn't supported in savefiles") != std::string::npos,
+                    // A link type a pcap file cannot hold (one libpcap has no
+                    // savefile number for, or with bits beyond the type) is
+                    // refused, naming it (and -w fails with status 2).
+                    check(i == 0 && (err.find("link type") != std::string::npos ||
+                                     err.find("link-layer type") != std::string::npos),
                           "-w could not write a record", err);
                     saveable = false;
                 }
