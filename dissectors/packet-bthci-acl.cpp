@@ -81,7 +81,6 @@ static l2cap_packet *add_l2p(guint16 handle)
 
 static l2cap_packet *get_l2p(guint16 handle)
 {
-    p_state_used(proto_btacl, handle);
     for (handle_info &h : handle_table)
         if (h.handle == handle && h.l2p)
             return h.l2p;
@@ -90,6 +89,7 @@ static l2cap_packet *get_l2p(guint16 handle)
 
 static void del_l2p(guint16 handle, int do_free)
 {
+    p_state_learnt(proto_btacl, handle);
     for (handle_info &h : handle_table) {
         if (h.handle == handle) {
             if (do_free && h.l2p)
@@ -166,6 +166,7 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
         tvb_memcpy(tvb, l2p->data, 4, length);
         l2p->rx_count = length;
     } else {
+        p_state_used(proto_btacl, key);
         l2p = get_l2p(key);
         if (!l2p) {
             fprintf(stderr, "Cont. fragment without start detected!\n");

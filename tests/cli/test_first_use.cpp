@@ -434,3 +434,44 @@ TEST(FirstUseWrite, DependenciesOfHandMadeFrames)
     ASSERT_EQ(all_w.status, 0);
     EXPECT_EQ(record_keys(out).size(), all.size());
 }
+
+// ACL fragments: the end of a frame needs its own start (not one it
+// replaced), and a fragment after one that gave the frame up needs that one.
+TEST(FirstUseWrite, FragmentsAFrameNeeds)
+{
+    const char* const frames = "in acl 2a 20 06 00 06 00 41 00 01 02\n" // 1 start, given up by 2
+                               "in acl 2a 20 06 00 04 00 41 00 aa bb\n" // 2 start
+                               "in evt 0e 04 01 03 0c 00\n"             // 3
+                               "in acl 2a 10 02 00 cc dd\n"             // 4 end of 2's frame
+                               "in acl 2a 20 06 00 04 00 41 00 11 22\n" // 5 start
+                               "in acl 2a 10 04 00 33 44 55 66\n"       // 6 too long: given up
+                               "in acl 2a 10 02 00 77 88\n";            // 7 a continuation without start
+    std::string cap = make_capture(frames);
+    auto all = record_keys(cap);
+    const struct {
+        const char* filter;
+        std::vector<size_t> written;
+    } cases[] = {
+        {"btl2cap", {2, 4}},
+        {"frame.number == 7", {5, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        std::string out = temp_dir() + "/frag.pcap";
+        RunResult w = run_btdissect("-q -r '" + cap + "' -Y '" + c.filter + "' -w '" + out + "'");
+        ASSERT_EQ(w.status, 0) << c.filter << ": " << w.err;
+        std::vector<size_t> numbers;
+        for (const auto& k : record_keys(out))
+            for (size_t i = 0; i < all.size(); ++i)
+                if (all[i] == k)
+                    numbers.push_back(i + 1);
+        EXPECT_EQ(numbers, c.written) << c.filter;
+        // The last frame written shows what it showed in the original.
+        RunResult before = run_btdissect("-V -r '" + cap + "' -Y 'frame.number == " + std::to_string(c.written.back()) + "'");
+        RunResult after = run_btdissect("-V -r '" + out + "' -Y 'frame.number == " + std::to_string(c.written.size()) + "'");
+        auto want = frames_shown(before.out), got = frames_shown(after.out);
+        ASSERT_EQ(want.size(), 1u);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got.begin()->second.tree, want.begin()->second.tree) << c.filter;
+        EXPECT_EQ(got.begin()->second.summary, want.begin()->second.summary) << c.filter;
+    }
+}
