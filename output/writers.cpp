@@ -618,7 +618,7 @@ void Writer::text_frame(const FrameView& f)
             buf_ += s.name;
             buf_ += " (";
             append_dec(buf_, int64_t(s.tvb->length));
-            buf_ += " bytes):\n";
+            buf_ += s.tvb->length == 1 ? " byte):\n" : " bytes):\n";
             hex_dump(buf_, s.tvb->data, size_t(s.tvb->length));
         }
     }

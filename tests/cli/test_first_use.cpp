@@ -115,6 +115,10 @@ TEST(FirstUsePayload, DetailTreeAndPlural)
     };
     for (const char* e : expected)
         EXPECT_NE(r.out.find(e), std::string::npos) << e << "\n" << r.out;
+
+    // A data source of one byte in the hex dump.
+    RunResult one = run_btdissect("-x -r '" + make_capture("linktype 187\nraw 04\n") + "'");
+    EXPECT_NE(one.out.find("Frame (1 byte):\n0000  04 "), std::string::npos) << one.out;
 }
 
 TEST(FirstUsePayload, ValueStatisticsOfProtocolsBytesAndColumns)
