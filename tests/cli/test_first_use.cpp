@@ -4,11 +4,11 @@
 #include "capture/capture.h"
 #include "tests/support/harness.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -274,18 +274,46 @@ struct Shown {
     std::string tree;
 };
 
+// The number and the rest of a summary line ("   12     0.001000 REST"):
+// false for any other line.
+bool summary_line(const std::string& l, uint32_t& number, std::string& rest)
+{
+    auto digits = [&](size_t& at) {
+        size_t from = at;
+        while (at < l.size() && std::isdigit(static_cast<unsigned char>(l[at])))
+            ++at;
+        return at - from;
+    };
+    size_t at = l.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return false;
+    size_t from = at;
+    if (digits(at) == 0 || at >= l.size() || l[at] != ' ')
+        return false;
+    number = uint32_t(std::stoul(l.substr(from, at - from)));
+    at = l.find_first_not_of(' ', at);
+    if (at == std::string::npos)
+        return false;
+    if (l[at] == '-')
+        ++at;
+    if (digits(at) == 0 || at >= l.size() || l[at++] != '.' || digits(at) != 6 || at >= l.size() || l[at] != ' ')
+        return false;
+    rest = l.substr(at + 1);
+    return true;
+}
+
 // The frames of -V output by frame number.
 std::map<uint32_t, Shown> frames_shown(const std::string& out)
 {
-    static const std::regex summary(R"(^ *(\d+) +-?\d+\.\d{6} (.*)$)");
     std::map<uint32_t, Shown> frames;
     Shown* at = nullptr;
     bool in_frame_item = false;
     for (const std::string& l : split_lines(out)) {
-        std::smatch m;
-        if (std::regex_match(l, m, summary)) {
-            at = &frames[uint32_t(std::stoul(m[1]))];
-            at->summary = m[2];
+        uint32_t number;
+        std::string rest;
+        if (summary_line(l, number, rest)) {
+            at = &frames[number];
+            at->summary = rest;
             continue;
         }
         if (!at)
@@ -343,6 +371,8 @@ TEST(FirstUseWrite, FilteredCaptureDecodesItsFramesAsTheOriginal)
         {"mypopydev__BT/btsnoop_hci.log", "btrfcomm.credits"},
         {"kot-Pixel__CarplayNote/carplay_iap2_connect_btsnoop_hci.log", "btsdp || btrfcomm"},
         {"linux-bluetooth-list/mtw2.pcapng", "btrfcomm || btsdp"},
+        {"linux-bluetooth-list/btmon-5.55.log", "btrfcomm || btsdp"},
+        {"pfalcon__Chsmartbulb-led-bulb-speaker/btsnoop_hci.log", "data"},
     };
     size_t checked = 0;
     for (const auto& c : cases) {
