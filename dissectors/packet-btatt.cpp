@@ -396,24 +396,38 @@ typedef struct _att_handle_names {
     att_uuid type; /* none for a characteristic's value: its type is the characteristic's UUID */
 } att_handle_names;
 
+/* The known service whose range holds `handle`; null when none does. */
+static const att_service *service_of(const att_database *db, guint16 handle)
+{
+    const att_service *found = NULL;
+    for (guint16 i = 0; i < db->n_services; i++) {
+        const att_service &s = db->services[i];
+        if (s.start <= handle && handle <= s.end && (!found || s.start > found->start))
+            found = &s;
+    }
+    return found;
+}
+
+/*
+ * A handle belongs to the characteristic declared last before it within
+ * the same service (or, outside every known service, outside them too).
+ */
 static void resolve_handle(const att_database *db, guint16 handle, att_handle_names *out)
 {
     memset(out, 0, sizeof *out);
     out->handle = handle;
-    guint16 floor = 0;
-    for (guint16 i = 0; i < db->n_services; i++) {
-        const att_service &s = db->services[i];
-        if (s.start <= handle && handle <= s.end && s.start >= floor) {
-            out->service = s.uuid;
-            floor = s.start;
-            if (s.start == handle)
-                out->type.size = 2, out->type.u16 = UUID_PRIMARY_SERVICE;
-        }
+    const att_service *service = service_of(db, handle);
+    if (service) {
+        out->service = service->uuid;
+        if (service->start == handle)
+            out->type.size = 2, out->type.u16 = UUID_PRIMARY_SERVICE;
     }
     const att_characteristic *best = NULL;
     for (guint16 i = 0; i < db->n_chars; i++) {
         const att_characteristic &c = db->chars[i];
-        if (c.decl <= handle && c.decl >= floor && (!best || c.decl > best->decl))
+        if (c.decl > handle || (best && c.decl <= best->decl))
+            continue;
+        if (service_of(db, c.decl) == service)
             best = &c;
     }
     if (best && (best->decl == handle || best->value <= handle)) {
@@ -878,7 +892,9 @@ static void dissect_attribute_list(att_frame *f, proto_tree *tree, gint len, con
         proto_tree_add_item(tree, hf_btatt_unexpected, f->tvb, 2, len - 2, TRUE);
         return;
     }
-    const att_uuid *type = req ? &req->type : NULL;
+    /* grouping types are services: a response whose request the capture lacks lists primary services */
+    static const att_uuid primary_service = {2, UUID_PRIMARY_SERVICE, {0}};
+    const att_uuid *type = req ? &req->type : group ? &primary_service : NULL;
     gboolean services = type && (uuid_is(type, UUID_PRIMARY_SERVICE) || uuid_is(type, UUID_SECONDARY_SERVICE));
     for (gint off = 2; off < len; off += elem) {
         proto_tree *t = element(f, tree, hf_btatt_attribute_data, off, elem);
