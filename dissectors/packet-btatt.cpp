@@ -410,7 +410,9 @@ static const att_service *service_of(const att_database *db, guint16 handle)
 
 /*
  * A handle belongs to the characteristic declared last before it within
- * the same service (or, outside every known service, outside them too).
+ * the same service (or, outside every known service, outside them too);
+ * a characteristic's value handle belongs to it even where a device put it
+ * outside its service's range.
  */
 static void resolve_handle(const att_database *db, guint16 handle, att_handle_names *out)
 {
@@ -429,6 +431,16 @@ static void resolve_handle(const att_database *db, guint16 handle, att_handle_na
             continue;
         if (service_of(db, c.decl) == service)
             best = &c;
+    }
+    /* a characteristic's value handle is its own, wherever its device placed it */
+    for (guint16 i = 0; i < db->n_chars; i++) {
+        if (db->chars[i].value == handle && (!best || best->value != handle)) {
+            best = &db->chars[i];
+            const att_service *home = service_of(db, best->decl);
+            if (home && !service)
+                out->service = home->uuid;
+            break;
+        }
     }
     if (best && (best->decl == handle || best->value <= handle)) {
         out->characteristic = best->uuid;

@@ -585,6 +585,19 @@ TEST(BtattGatt, ADiscoveryFromTheFirstHandleStartsAfresh)
     EXPECT_EQ(cap.hci(att_out("0a 32 00")).info, "<- Read Request, Handle: 0x0032");
 }
 
+TEST(BtattGatt, AValueHandleOutsideItsServiceIsStillItsCharacteristic)
+{
+    // a device that declares its last service to end one handle before the value of its last characteristic
+    Capture cap;
+    cap.hci(att_out("10 01 00 ff ff 00 28"));
+    cap.hci(att_in("11 06 fb ff fe ff 0f 18"));
+    cap.hci(att_out("08 fb ff fe ff 03 28"));
+    cap.hci(att_in("09 07 fe ff 02 ff ff 19 2a"));
+    EXPECT_EQ(cap.hci(att_out("0a ff ff")).info, "<- Read Request, Handle: 0xffff (Battery Service: Battery Level)");
+    Decoded d = cap.hci(att_in("0b 38"));
+    EXPECT_EQ(d.find("btatt.battery_level")->text, "Battery Level (%): 56");
+}
+
 TEST(BtattGatt, DatabasesAreBounded)
 {
     // ATT_MAX_DATABASES connections learn; the next one is decoded without names.
