@@ -572,6 +572,21 @@ TEST(BtattGatt, DeviceInformationAndServiceChangedValues)
     cap.hci(att_out("0a 14 00"));
     d = cap.hci(att_in("0b 41 63 6d 65 e2 80 94 c3 a9"));
     EXPECT_EQ(texts(d, "btatt.string"), "Value: Acme\xe2\x80\x94\xc3\xa9\n");
+    // include declarations, with and without the included service's 16-bit UUID
+    cap.hci(att_out("08 10 00 16 00 02 28"));
+    d = cap.hci(att_in("09 08 15 00 01 00 04 00 01 18"));
+    // (placed after the service's last characteristic, it is named as one of its attributes)
+    EXPECT_EQ(subtree(d, "btatt"),
+              "Length: 8 <btatt.length> @24+1\n"
+              "Attribute Data <btatt.attribute_data> @25+8\n"
+              "  Handle: 0x0015 (Device Information: Manufacturer Name String: Include) <btatt.handle> @25+2\n"
+              "  Included Service Handle: 0x0001 <btatt.included_service_handle> @27+2\n"
+              "  Group End Handle: 0x0004 <btatt.group_end_handle> @29+2\n"
+              "  UUID: Generic Attribute (0x1801) <btatt.uuid16> @31+2\n");
+    cap.hci(att_out("08 10 00 16 00 02 28"));
+    d = cap.hci(att_in("09 06 15 00 01 00 04 00"));
+    EXPECT_EQ(texts(d, "btatt.included_service_handle"), "Included Service Handle: 0x0001\n");
+    EXPECT_EQ(d.find("btatt.uuid16"), nullptr);
 }
 
 TEST(BtattGatt, ADiscoveryFromTheFirstHandleStartsAfresh)
