@@ -101,6 +101,13 @@ int Workers::count()
     return int(number_from_env("BTD_WORKERS", 1, kMaxWorkers, uint64_t(count_for(sysconf(_SC_NPROCESSORS_ONLN)))));
 }
 
+bool Workers::worth_it(int64_t file_bytes)
+{
+    if (file_bytes <= 0)
+        return false;
+    return file_bytes >= kMinFileBytes || number_from_env("BTD_WORKERS", 1, kMaxWorkers, 0) != 0;
+}
+
 uint64_t Workers::run_length()
 {
     return number_from_env("BTD_WORKER_RUN", 1, kMaxRun, kRun);
@@ -196,9 +203,20 @@ bool Workers::start(int n, uint64_t run, std::string& err)
 bool Workers::write_out()
 {
     std::fflush(out_);
-    bool ok = write_all(STDOUT_FILENO, pending_.data(), pending_.size());
+    // Nothing is written past a failure: the output stays a prefix of a single reading's.
+    bool ok = !write_errno_ && write_all(STDOUT_FILENO, pending_.data(), pending_.size());
+    if (!ok && !write_errno_)
+        write_errno_ = errno > 0 && errno < 128 ? errno : EIO;
     pending_.clear();
     return ok;
+}
+
+void Workers::say_write_error()
+{
+    if (index_ != 0 || !write_errno_ || said_error_)
+        return;
+    std::fprintf(stderr, "btdissect: standard output: %s\n", std::strerror(write_errno_));
+    said_error_ = true;
 }
 
 bool Workers::write_turn(bool last_run)
@@ -210,6 +228,8 @@ bool Workers::write_turn(bool last_run)
     while (k < 0 && errno == EINTR);
     if (k != 1)
         return false; // the worker before this one is gone
+    if (token != 't' && !write_errno_)
+        write_errno_ = token & 0x7F; // an earlier worker's write failed
     bool ok = write_out();
     if (last_run)
         return ok;
@@ -217,7 +237,7 @@ bool Workers::write_turn(bool last_run)
     // same failure, and no one waits for a turn that never comes.  A next
     // worker that is gone is a failure of this one, not a SIGPIPE, which
     // is kept for standard output.
-    token = 't';
+    token = write_errno_ ? char(0x80 | write_errno_) : 't';
     sigset_t pipe_signal, before;
     sigemptyset(&pipe_signal);
     sigaddset(&pipe_signal, SIGPIPE);
@@ -238,7 +258,7 @@ int Workers::finish(int status)
     close_fd(token_out_);
     if (index_ != 0) {
         std::fflush(stderr);
-        ::_exit(status);
+        ::_exit(write_errno_ ? kWriteFailed + write_errno_ : status);
     }
     int worst = status;
     int signal_seen = 0;
@@ -246,7 +266,10 @@ int Workers::finish(int status)
         int st = 0;
         while (::waitpid(c, &st, 0) < 0 && errno == EINTR) {
         }
-        if (WIFEXITED(st)) {
+        if (WIFEXITED(st) && WEXITSTATUS(st) > kWriteFailed && WEXITSTATUS(st) < kWriteFailed + 128) {
+            if (!write_errno_)
+                write_errno_ = WEXITSTATUS(st) - kWriteFailed;
+        } else if (WIFEXITED(st)) {
             // Every worker reads the same frames and ends the same way: a
             // worse end than this one's is one this worker did not see.
             if (WEXITSTATUS(st) > worst) {
@@ -258,6 +281,11 @@ int Workers::finish(int status)
         }
     }
     children_.clear();
+    if (write_errno_) {
+        say_write_error();
+        if (worst < 2)
+            worst = 2;
+    }
     if (signal_seen == SIGPIPE) {
         // Standard output was closed: end as a single reading would.
         std::signal(SIGPIPE, SIG_DFL);
@@ -274,7 +302,9 @@ int Workers::finish(int status)
 
 bool Workers::write_rest()
 {
-    return write_out();
+    bool ok = write_out();
+    say_write_error();
+    return ok;
 }
 
 } // namespace btd

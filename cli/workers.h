@@ -35,6 +35,14 @@ public:
     // to kMaxWorkers, says it instead.
     static int count();
     static constexpr int kMaxWorkers = 64;
+    // Workers pay only for a file of at least this size: below it, starting
+    // them and decoding every frame in each costs more than they save
+    // (measured: a 1.2 MB capture of 20,000 frames is 1.3 times faster in
+    // -V and 0.95 times as fast in JSON; 3 MB, 4.2 and 2.7 times).  A file
+    // whose size is not known (a regular file in /proc says 0) is read by
+    // one process; a count given in BTD_WORKERS holds for any other size.
+    static constexpr int64_t kMinFileBytes = 1 << 20;
+    static bool worth_it(int64_t file_bytes);
 
     Workers() = default;
     Workers(const Workers&) = delete;
@@ -72,8 +80,15 @@ public:
     // (the end of a JSON array) to standard output.
     bool write_rest();
 
+    // A worker whose write to standard output failed, or that learnt with
+    // the turn that an earlier one's did, writes nothing more and exits
+    // with this plus the error number (1 to 127): the first worker then
+    // says the reason, once, as a single reading would.
+    static constexpr int kWriteFailed = 100;
+
 private:
     bool write_out();
+    void say_write_error();
 
     uint64_t run_of(uint64_t number) const { return (number - 1) / run_; }
 
@@ -83,6 +98,8 @@ private:
     int token_in_ = -1;  // read end of this worker's pipe
     int token_out_ = -1; // write end of the next worker's pipe
     bool wrote_run_ = false;
+    int write_errno_ = 0;     // the first failed write to standard output, by any worker so far
+    bool said_error_ = false; // the first worker has said it
     std::vector<pid_t> children_;
     std::string pending_; // what the writer wrote since the last turn
     std::FILE* out_ = nullptr;

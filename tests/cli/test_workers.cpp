@@ -155,3 +155,64 @@ TEST(Workers, CountForTheMachine)
     for (const auto& c : cases)
         EXPECT_EQ(Workers::count_for(c.processors), c.workers) << c.processors;
 }
+
+// Workers for a file only when its size is known and large enough to pay,
+// or when BTD_WORKERS asks for them; a file in /proc says it is empty.
+TEST(Workers, OnlyForFilesWhoseSizeIsKnownAndWorthIt)
+{
+    ::unsetenv("BTD_WORKERS");
+    const struct {
+        int64_t bytes;
+        bool workers;
+    } cases[] = {{0, false}, {-1, false}, {1000, false}, {Workers::kMinFileBytes - 1, false},
+                 {Workers::kMinFileBytes, true}, {int64_t(1) << 34, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Workers::worth_it(c.bytes), c.workers) << c.bytes;
+    ::setenv("BTD_WORKERS", "4", 1);
+    EXPECT_TRUE(Workers::worth_it(1000));
+    EXPECT_FALSE(Workers::worth_it(0));
+    ::unsetenv("BTD_WORKERS");
+    // A regular file that reports no size reads as one process reads it.
+    ::setenv("BTD_WORKERS", "1", 1);
+    RunResult one = run_btdissect("-T json -r /proc/self/status");
+    ::setenv("BTD_WORKERS", "4", 1);
+    RunResult asked = run_btdissect("-T json -r /proc/self/status");
+    ::unsetenv("BTD_WORKERS");
+    EXPECT_EQ(one.status, 2);
+    EXPECT_EQ(asked.status, one.status);
+    EXPECT_EQ(asked.err, one.err);
+}
+
+// With no process to spare (RLIMIT_NPROC reached, as in many containers) the
+// reading falls back to one process: the same output, a warning, status 0.
+// The limit does not hold for root, so as root the program runs as nobody,
+// from a copy that nobody may read.
+TEST(Workers, NoProcessToSpareFallsBackToOneReading)
+{
+    const std::string tmp = temp_dir();
+    const std::string dir = tmp + "/nproc";
+    std::string setup = "mkdir -p '" + dir + "' && cp '" BTD_BINARY_DIR "/btdissect' '" + dir + "/' && cp -r '" BTD_BINARY_DIR
+                        "/lib' '" BTD_BINARY_DIR "/plugins' '" + dir + "/' && cp '" BTD_SOURCE_DIR
+                        "/examples/bluetooth-session.pcap' '" + dir + "/c.pcap' && chmod -R a+rX '" + dir +
+                        "' && chmod a+rwx '" + dir + "'";
+    ASSERT_EQ(std::system(setup.c_str()), 0);
+    // The test's own temporary folders opened to nobody too (the ones above them are the system's).
+    ::chmod(tmp.c_str(), 0755);
+    ::chmod(tmp.substr(0, tmp.rfind('/')).c_str(), 0755);
+    std::string run = "BTD_WORKERS=4 BTD_WORKER_RUN=3 LD_LIBRARY_PATH='" + dir + "/lib' prlimit --nproc=1 '" + dir +
+                      "/btdissect' --plugin-dir '" + dir + "/plugins' -V -r '" + dir + "/c.pcap' > '" + dir +
+                      "/out' 2> '" + dir + "/err'";
+    if (::geteuid() == 0) {
+        if (std::system("command -v su >/dev/null && id nobody >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no su or no user nobody to run without root's exemption";
+        run = "su nobody -s /bin/sh -c \"" + run + "\"";
+    }
+    int rc = std::system(run.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    std::ifstream o(dir + "/out"), e(dir + "/err");
+    std::string out((std::istreambuf_iterator<char>(o)), {}), err((std::istreambuf_iterator<char>(e)), {});
+    EXPECT_NE(err.find("reading with one process"), std::string::npos) << err;
+    RunResult one = run_btdissect("-V -r '" BTD_SOURCE_DIR "/examples/bluetooth-session.pcap'");
+    EXPECT_EQ(out, one.out);
+}
