@@ -301,7 +301,7 @@ static const smp_field smp_fields[] = {
     {0x07, &hf_btsmp_rand, 3, 8, NO_BITS},
     {0x08, &hf_btsmp_irk, 1, 16, NO_BITS},
     {0x09, &hf_btsmp_address_type, 1, 1, NO_BITS},
-    /* 0x09: the address at 2, see below */
+    {0x09, &hf_btsmp_bd_addr, 2, 6, NO_BITS},
     {0x0A, &hf_btsmp_csrk, 1, 16, NO_BITS},
     {0x0B, &hf_btsmp_authreq, 1, 1, AUTHREQ_BITS},
     {0x0C, &hf_btsmp_public_key_x, 1, 32, NO_BITS},
@@ -395,15 +395,6 @@ static void dissect_btsmp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
             col_append_fstr(pinfo->cinfo, COL_INFO, ": %s",
                             val_to_str(tvb_get_guint8(tvb, 1), reason_vals, "Unknown Reason 0x%02x"));
         break;
-    case 0x09: {
-        /* a BD_ADDR is sent least significant byte first: shown most significant first */
-        const guint8 *p = tvb_get_ptr(tvb, 2, 6);
-        guint8 msb_first[6];
-        for (int i = 0; i < 6; i++)
-            msb_first[i] = p[5 - i];
-        proto_tree_add_bytes(smp_tree, hf_btsmp_bd_addr, tvb, 2, 6, msb_first);
-        break;
-    }
     case 0x0E:
         if (check_col(pinfo->cinfo, COL_INFO))
             col_append_fstr(pinfo->cinfo, COL_INFO, ": %s",
@@ -450,7 +441,7 @@ static hf_register_info hf[] = {
     {&hf_btsmp_rand, {"Rand", "btsmp.rand", FT_BYTES, BASE_NONE, NULL, 0x0, "Random Number", HFILL}},
     {&hf_btsmp_irk, {"Identity Resolving Key", "btsmp.id_resolving_key", FT_BYTES, BASE_NONE, NULL, 0x0, NULL, HFILL}},
     {&hf_btsmp_address_type, {"Address Type", "btsmp.address_type", FT_UINT8, BASE_HEX, VALS(address_type_vals), 0x0, NULL, HFILL}},
-    {&hf_btsmp_bd_addr, {"BD_ADDR", "btsmp.bd_addr", FT_ETHER, BASE_NONE, NULL, 0x0, "Identity address, most significant byte first", HFILL}},
+    {&hf_btsmp_bd_addr, {"BD_ADDR", "btsmp.bd_addr", FT_BDADDR, BASE_NONE, NULL, 0x0, "Identity address", HFILL}},
     {&hf_btsmp_csrk, {"Signature Key", "btsmp.signature_key", FT_BYTES, BASE_NONE, NULL, 0x0, "Connection Signature Resolving Key", HFILL}},
     {&hf_btsmp_public_key_x, {"Public Key X", "btsmp.public_key_x", FT_BYTES, BASE_NONE, NULL, 0x0, "P-256 public key, X coordinate", HFILL}},
     {&hf_btsmp_public_key_y, {"Public Key Y", "btsmp.public_key_y", FT_BYTES, BASE_NONE, NULL, 0x0, "P-256 public key, Y coordinate", HFILL}},
