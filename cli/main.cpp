@@ -11,6 +11,7 @@
 #include "stats/stats.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -171,6 +172,23 @@ bool is_regular_file(const std::string& path)
     return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A test hook: BTD_WORKER_TEST_STOP=I:N stops worker I (SIGSTOP) as it
+// comes to frame N, so that a test can change the capture between the
+// workers' runs.  Frame 0: no stop.
+struct test_stop {
+    uint64_t frame = 0;
+};
+
+test_stop test_stop_of(int index)
+{
+    const char* e = std::getenv("BTD_WORKER_TEST_STOP");
+    unsigned i = 0;
+    unsigned long long n = 0;
+    if (!e || std::sscanf(e, "%u:%llu", &i, &n) != 2 || int(i) != index)
+        return {};
+    return {n};
+}
+
 // One worker's reading: every frame decoded, its own runs written in turn;
 // its exit status (in the first worker, the reading's).
 int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64_t size)
@@ -190,44 +208,49 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
             std::fprintf(stderr, "btdissect: %s\n", err.c_str());
         return w.finish(1);
     }
-    if (w.index() == 0)
+    if (w.index() == 0) {
         writer.begin();
-    else
+        writer.flush();
+        if (!w.write_head())
+            return w.finish(2);
+    } else {
         writer.begin_after_others();
+    }
     Session session(false, 1);
     // Another worker's frames only keep the decoders' state going.
     const DecodeMode own{writer.needs_tree(), true}, other{false, false};
-    bool wrote = false; // frames written since the last turn
-    bool failed = false;
+    const test_stop stop = test_stop_of(w.index());
+    bool going = true; // false once the writing is over for this worker
     CaptureRecord cr;
     uint64_t count = 0;
     while ((o.count == 0 || count < o.count) && reader->next(cr)) {
         ++count;
+        // A run begins: the one before it is decoded, written in its turn if it is this worker's.
+        if (count > 1 && w.starts_run(count) && w.owns(count - 1) && !(going = w.take_turn(w.run_of(count - 1), count - 1, false)))
+            break;
+        if (count == stop.frame)
+            ::raise(SIGSTOP);
         Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
-        bool mine = w.owns(count);
-        if (mine && wrote && w.starts_run(count)) {
-            // The last run of this worker's is done: written in its turn.
-            writer.flush();
-            wrote = false;
-            if (!w.write_turn(false)) {
-                failed = true;
-                break;
-            }
-        }
         frame_data* fd = session.add_frame(rec);
+        bool mine = w.owns(count);
         FrameResult r = session.decode(fd, rec, mine ? own : other);
         if (mine) {
             FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
             writer.frame(v);
-            wrote = true;
+            writer.flush();
+            w.frame_written();
         }
         session.end_frame();
     }
-    if (!failed && wrote) {
-        // This worker's last run: the reading's last when it holds the last frame.
-        writer.flush();
-        failed = !w.write_turn(w.owns(count));
+    // The reading is over: the turn of the run it ended in when that is this
+    // worker's, else of its next run, tells the others where it ended.
+    bool failed;
+    if (going) {
+        uint64_t ended_in = count ? w.run_of(count) : 0;
+        while (w.take_turn(w.own_run_from(ended_in), count, true))
+            ended_in = w.own_run_from(ended_in) + 1;
     }
+    failed = w.failed();
     int status = failed ? 2 : reader->error().empty() ? 0 : 2;
     if (w.index() != 0)
         return w.finish(status);
@@ -236,6 +259,11 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
     writer.end();
     if (!w.write_rest() && status < 2)
         status = 2;
+    if (w.changed() && !w.failed()) {
+        // Different ends: what is written stops at the first, and the damage a reading met may be none of the file's.
+        std::fprintf(stderr, "btdissect: %s: the capture changed during the reading\n", shown.c_str());
+        return 2;
+    }
     if (!reader->error().empty())
         std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), reader->error().c_str());
     return status;
