@@ -1,8 +1,7 @@
 /*
- * Names of GATT services, characteristics and descriptors by UUID, and of GAP
- * appearance values.  The tables are generated (bt-uuids.cpp, made by
- * tools/gen-bt-uuids.py from the Bluetooth assigned numbers); texts are
- * Latin-1, as every value-table text.
+ * Names of GATT services, characteristics and descriptors by UUID.  The
+ * tables are generated (bt-uuids.cpp, made by tools/gen-bt-uuids.py from the
+ * Bluetooth assigned numbers); texts are Latin-1, as every value-table text.
  */
 #ifndef BT_UUIDS_H
 #define BT_UUIDS_H
@@ -17,13 +16,11 @@ typedef struct _bt_uuid128_name {
     const char *name;
 } bt_uuid128_name;
 
-/* Ascending by value; the value tables end with a {0, NULL} row that the counts leave out. */
+/* Ascending by value; the value table ends with a {0, NULL} row that the count leaves out. */
 extern const value_string bt_uuid16_vals[];
 extern const size_t bt_uuid16_count;
 extern const bt_uuid128_name bt_uuid128_names[];
 extern const size_t bt_uuid128_count;
-extern const value_string bt_appearance_vals[];
-extern const size_t bt_appearance_count;
 
 /* The row of `value` in an ascending table of `count` rows; null when there is none. */
 static inline const char *bt_sorted_name(const value_string *vs, size_t count, guint32 value)
@@ -60,10 +57,5 @@ static inline const char *bt_uuid128_lookup(const guint8 uuid[16])
                                                                                      : NULL;
 }
 
-/* The name of a GAP appearance value; null when it has none. */
-static inline const char *bt_appearance_name(guint16 appearance)
-{
-    return bt_sorted_name(bt_appearance_vals, bt_appearance_count, appearance);
-}
 
 #endif

@@ -16,6 +16,7 @@
 #include "packet-btatt.h"
 
 #include "bt-uuids.h"
+#include "btad-appearance.h"
 #include "packet-btl2cap.h"
 
 #include <cstdarg>
@@ -1204,7 +1205,7 @@ static hf_register_info hf[] = {
     {&hf_btatt_ccc_indication, {"Indication", "btatt.client_characteristic_configuration.indication", FT_BOOLEAN, 16, NULL, 0x0002, NULL, HFILL}},
     {&hf_btatt_device_name, {"Device Name", "btatt.device_name", FT_STRING, BASE_NONE, NULL, 0x0, "The device's name, UTF-8", HFILL}},
     {&hf_btatt_string, {"Value", "btatt.string", FT_STRING, BASE_NONE, NULL, 0x0, "A UTF-8 string value", HFILL}},
-    {&hf_btatt_appearance, {"Appearance", "btatt.appearance", FT_UINT16, BASE_HEX, VALS(bt_appearance_vals), 0x0, "What the device looks like (category and subcategory)", HFILL}},
+    {&hf_btatt_appearance, {"Appearance", "btatt.appearance", FT_UINT16, BASE_HEX, VALS(btad_appearance_vals), 0x0, "What the device looks like (category and subcategory)", HFILL}},
     {&hf_btatt_battery_level, {"Battery Level (%)", "btatt.battery_level", FT_UINT8, BASE_DEC, NULL, 0x0, "Charge left, in percent", HFILL}},
     {&hf_btatt_pnp_source, {"Vendor ID Source", "btatt.pnp_id.vendor_id_source", FT_UINT8, BASE_HEX, VALS(pnp_source_vals), 0x0, "Who assigned the vendor ID", HFILL}},
     {&hf_btatt_pnp_vendor, {"Vendor ID", "btatt.pnp_id.vendor_id", FT_UINT16, BASE_HEX, NULL, 0x0, NULL, HFILL}},
