@@ -32,7 +32,6 @@ static int hf_ipid = -1;
 static int hf_nop = -1;
 static int hf_pid = -1;
 static int hf_fragment = -1;
-static int hf_reassembled_from = -1;
 
 static gint ett_btavctp = -1;
 static gint ett_reassembled = -1;
@@ -90,9 +89,6 @@ static hf_register_info hf[] = {
     {&hf_nop, {"Number of Packets", "btavctp.nop", FT_UINT8, BASE_DEC, NULL, 0, NULL, HFILL}},
     {&hf_pid, {"Profile Identifier", "btavctp.pid", FT_UINT16, BASE_HEX, VALS(pid_vals), 0, NULL, HFILL}},
     {&hf_fragment, {"Fragment", "btavctp.fragment", FT_BYTES, BASE_NONE, NULL, 0, "Part of a message", HFILL}},
-    {&hf_reassembled_from,
-     {"Reassembled from frame", "btavctp.reassembled_from", FT_UINT32, BASE_DEC, NULL, 0,
-      "The frame of the message's start packet", HFILL}},
 };
 
 static gint *ett[] = {&ett_btavctp, &ett_reassembled};
@@ -103,7 +99,6 @@ static gint *ett[] = {&ett_btavctp, &ett_reassembled};
 typedef struct _avctp_frame_record {
     guint8 *message;    /* the reassembled message; null when the frame completes none */
     guint32 len;
-    guint32 first_frame;
     guint16 pid;
 } avctp_frame_record;
 
@@ -115,7 +110,6 @@ typedef struct _avctp_open_message {
     int dir;
     guint8 transaction;
     guint16 pid;
-    guint32 first_frame;
     guint32 age;
     bt_message_buffer msg; /* AVCTP_MAX_MESSAGE bytes at most */
 } avctp_open_message;
@@ -164,6 +158,12 @@ static void learn_fragment(packet_info *pinfo, tvbuff_t *tvb, int pkt, int off, 
     guint16 chandle = ch ? ch->chandle : 0, cid = ch ? ch->cid : 0;
     guint8 transaction = tvb_get_guint8(tvb, 0) >> 4;
     avctp_open_message *m = find_message(chandle, cid, pinfo->p2p_dir);
+    /* the frames a message depends on: its channel and direction */
+    guint32 key = (guint32)(pinfo->p2p_dir ? 1 : 0) << 28 | (guint32)(chandle & 0x0FFF) << 16 | cid;
+    if (pkt != PKT_START)
+        p_state_used(proto_btavctp, key);
+    if (pkt != PKT_END)
+        p_state_learnt(proto_btavctp, key);
 
     if (pkt == PKT_START) {
         if (m)
@@ -175,7 +175,6 @@ static void learn_fragment(packet_info *pinfo, tvbuff_t *tvb, int pkt, int off, 
         m->dir = pinfo->p2p_dir;
         m->transaction = transaction;
         m->pid = tvb_get_ntohs(tvb, 2);
-        m->first_frame = pinfo->fd->num;
         m->age = ++open_message_age;
     } else if (!m || m->transaction != transaction) {
         return; /* its start packet was not seen */
@@ -186,7 +185,6 @@ static void learn_fragment(packet_info *pinfo, tvbuff_t *tvb, int pkt, int off, 
     }
     if (pkt == PKT_END) {
         rec->len = m->msg.len;
-        rec->first_frame = m->first_frame;
         rec->pid = m->pid;
         rec->message = bt_message_to_frame(&m->msg, pinfo->fd);
         close_message(m);
@@ -281,7 +279,6 @@ static void dissect_btavctp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         tvbuff_t *whole = tvb_new_real_data(rec->message, rec->len, (gint)rec->len);
         tvb_set_child_real_data_tvbuff(tvb, whole);
         add_new_data_source(pinfo, whole, "Reassembled AVCTP");
-        proto_tree_add_uint(t, hf_reassembled_from, tvb, 0, 1, rec->first_frame);
         msg.pid = rec->pid;
         call_profile(whole, pinfo, tree, msg);
         return;

@@ -97,7 +97,6 @@ static int hf_sbc_last = -1;
 static int hf_sbc_rfa = -1;
 static int hf_sbc_frames = -1;
 static int hf_media_payload = -1;
-static int hf_reassembled_from = -1;
 
 static gint ett_btavdtp = -1;
 static gint ett_header = -1;
@@ -421,9 +420,6 @@ static hf_register_info hf[] = {
     BOOL8(hf_sbc_rfa, "RFA", "btavdtp.sbc.rfa", 0x10),
     {&hf_sbc_frames, {"Number of Frames", "btavdtp.sbc.frames", FT_UINT8, BASE_DEC, NULL, 0x0F, NULL, HFILL}},
     {&hf_media_payload, {"Media Payload", "btavdtp.media_payload", FT_BYTES, BASE_NONE, NULL, 0, NULL, HFILL}},
-    {&hf_reassembled_from,
-     {"Reassembled from frame", "btavdtp.reassembled_from", FT_UINT32, BASE_DEC, NULL, 0,
-      "The frame of the message's start packet", HFILL}},
 };
 
 static gint *ett[] = {&ett_btavdtp, &ett_header, &ett_seid, &ett_capability, &ett_codec, &ett_rtp, &ett_sbc_header};
@@ -502,7 +498,6 @@ typedef struct _avdtp_frame_record {
     guint8 scms_t;        /* media: the stream carries an SCMS-T header */
     guint8 signal_id;     /* end packet: the message's signal, from its start packet */
     guint8 message_type;
-    guint32 first_frame;  /* end packet: the frame of the start packet */
     guint8 *message;      /* end packet: the reassembled parameters */
     guint32 message_len;
 } avdtp_frame_record;
@@ -517,7 +512,6 @@ typedef struct _avdtp_fragments {
     guint8 transaction;
     guint8 signal_id;
     guint8 message_type;
-    guint32 first_frame;
 } avdtp_fragments;
 
 /* One ACL connection: its signalling and media channels per direction (CIDs as the frames carry them). */
@@ -581,22 +575,39 @@ static gboolean looks_like_media(tvbuff_t *tvb)
     return sig == 0 || sig > SIG_DELAY_REPORT || (tvb_get_guint8(tvb, 1) & 0xC0) != 0;
 }
 
+/*
+ * The pieces of a connection's state, for the frames a frame depends on:
+ * the signalling and media channels of each direction, the stream's
+ * configuration, and the message being reassembled in each direction.
+ */
+enum { STATE_SIGNALLING = 0, STATE_MEDIA = 2, STATE_CONFIGURATION = 4, STATE_FRAGMENTS = 5 };
+
+static guint32 state_key(const avdtp_connection *c, int piece)
+{
+    return (guint32)c->chandle << 4 | (guint32)piece;
+}
+
 /* First pass: the channel's kind; the first channel of a connection on the PSM is signalling, the next media. */
 static void learn_channel(packet_info *pinfo, tvbuff_t *tvb, avdtp_frame_record *rec, avdtp_connection *c, guint16 cid)
 {
     int dir = pinfo->p2p_dir ? 1 : 0;
+    p_state_used(proto_btavdtp, state_key(c, STATE_SIGNALLING + dir));
+    p_state_used(proto_btavdtp, state_key(c, STATE_MEDIA + dir));
     if (c->signalling_cid[dir] == cid) {
         rec->kind = AVDTP_KIND_SIGNALLING;
     } else if (c->media_cid[dir] == cid) {
         rec->kind = AVDTP_KIND_MEDIA;
     } else if (c->signalling_cid[dir] == 0 && !looks_like_media(tvb)) {
         c->signalling_cid[dir] = cid;
+        p_state_learnt(proto_btavdtp, state_key(c, STATE_SIGNALLING + dir));
         rec->kind = AVDTP_KIND_SIGNALLING;
     } else {
         c->media_cid[dir] = cid;
+        p_state_learnt(proto_btavdtp, state_key(c, STATE_MEDIA + dir));
         rec->kind = AVDTP_KIND_MEDIA;
     }
     if (rec->kind == AVDTP_KIND_MEDIA) {
+        p_state_used(proto_btavdtp, state_key(c, STATE_CONFIGURATION));
         rec->codec_type = c->codec_type;
         rec->scms_t = c->scms_t;
     }
@@ -875,6 +886,7 @@ static void dissect_parameters(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb,
     /* the stream's codec, for its media packets */
     if (c && !pinfo->fd->flags.visited && (signal == SIG_SET_CONFIGURATION || signal == SIG_RECONFIGURE) &&
         sum.codec_type >= 0) {
+        p_state_learnt(proto_btavdtp, state_key(c, STATE_CONFIGURATION));
         c->codec_type = (guint8)sum.codec_type;
         c->scms_t = sum.scms_t ? 1 : 0;
     }
@@ -891,13 +903,17 @@ static void learn_fragment(packet_info *pinfo, tvbuff_t *tvb, avdtp_connection *
 {
     avdtp_fragments *f = &c->fragments[pinfo->p2p_dir ? 1 : 0];
     guint8 hdr = tvb_get_guint8(tvb, 0);
+    guint32 key = state_key(c, STATE_FRAGMENTS + (pinfo->p2p_dir ? 1 : 0));
+    if (pkt != PKT_START)
+        p_state_used(proto_btavdtp, key);
+    if (pkt != PKT_END)
+        p_state_learnt(proto_btavdtp, key);
     if (pkt == PKT_START) {
         bt_message_free(&f->msg);
         f->open = TRUE;
         f->transaction = hdr >> 4;
         f->message_type = hdr & 0x03;
         f->signal_id = tvb_get_guint8(tvb, 2) & 0x3F;
-        f->first_frame = pinfo->fd->num;
     } else if (!f->open || f->transaction != hdr >> 4) {
         return; /* a packet of a message whose start was not seen */
     }
@@ -908,7 +924,6 @@ static void learn_fragment(packet_info *pinfo, tvbuff_t *tvb, avdtp_connection *
     if (pkt == PKT_END) {
         rec->signal_id = f->signal_id;
         rec->message_type = f->message_type;
-        rec->first_frame = f->first_frame;
         rec->message_len = f->msg.len;
         rec->message = bt_message_to_frame(&f->msg, pinfo->fd);
         bt_message_free(&f->msg);
@@ -960,10 +975,8 @@ static void dissect_signalling(tvbuff_t *tvb, packet_info *pinfo, proto_tree *t,
         tvbuff_t *whole = tvb_new_real_data(rec->message, rec->message_len, (gint)rec->message_len);
         tvb_set_child_real_data_tvbuff(tvb, whole);
         add_new_data_source(pinfo, whole, "Reassembled AVDTP");
-        proto_item *ri = proto_tree_add_text(t, whole, 0, -1, "Reassembled message: %u bytes from frame %u",
-                                             rec->message_len, rec->first_frame);
+        proto_item *ri = proto_tree_add_text(t, whole, 0, -1, "Reassembled message: %u bytes", rec->message_len);
         proto_tree *rt = proto_item_add_subtree(ri, ett_header);
-        proto_tree_add_uint(rt, hf_reassembled_from, whole, 0, 0, rec->first_frame);
         proto_tree_add_uint(rt, hf_signal_id, whole, 0, 0, (guint32)signal);
         dissect_parameters(pinfo, rt, whole, 0, signal, msg, c, it);
         info_add(it, " (reassembled)");

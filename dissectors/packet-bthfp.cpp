@@ -355,14 +355,18 @@ static void dissect_bthfp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
                 int j = 6;
                 while (j < n && l[j] == ' ')
                     j++;
-                if (j < n && l[j] == '(')
+                if (j < n && l[j] == '(') {
                     learn_indicator_names(l, n, &known_indicators);
+                    p_state_learnt(proto_bthfp, 0);
+                }
                 else
                     has_values = TRUE;
             } else if (starts_with(l, n, "+CIEV:")) {
                 has_values = TRUE;
             }
         }
+        if (has_values)
+            p_state_used(proto_bthfp, 0);
         if (has_values && known_indicators.count) {
             names = (indicator_names *)p_alloc_proto_data(pinfo->fd, proto_bthfp, sizeof(indicator_names));
             *names = known_indicators;

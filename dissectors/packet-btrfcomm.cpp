@@ -772,10 +772,16 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
     }
 
     /* AT command and result code lines go to the hands-free decoder: decided on the first pass */
-    if (frame_type == FRAME_TYPE_UIH && !pinfo->fd->flags.visited &&
-        bthfp_looks_like_at(tvb, offset, frame_len, state[dlci].carries_at)) {
-        rps->is_at = 1;
-        state[dlci].carries_at = 1;
+    if (frame_type == FRAME_TYPE_UIH && !pinfo->fd->flags.visited) {
+        /* the frames that made the DLCI an AT channel, under a key beside the DLCI's own */
+        guint32 at_key = 0x100u | (guint32)dlci;
+        p_state_used(proto_btrfcomm, at_key);
+        if (bthfp_looks_like_at(tvb, offset, frame_len, state[dlci].carries_at)) {
+            rps->is_at = 1;
+            if (!state[dlci].carries_at)
+                p_state_learnt(proto_btrfcomm, at_key);
+            state[dlci].carries_at = 1;
+        }
     }
 
     tvbuff_t *next_tvb = tvb_new_subset(tvb, offset, frame_len, frame_len);

@@ -58,7 +58,6 @@ static int hf_ssares_al_bytecount = -1;
 static int hf_continuation_state = -1;
 static int hf_continuation_bytes = -1;
 static int hf_partial_list = -1;
-static int hf_reassembled_in = -1;
 
 static gint ett_btsdp = -1;
 static gint ett_btsdp_ssr = -1;
@@ -389,9 +388,6 @@ static hf_register_info hf[] = {
     {&hf_partial_list,
      {"Partial Attribute List", "btsdp.partial_attribute_list", FT_BYTES, BASE_NONE, NULL, 0,
       "Part of an answer that spans several responses", HFILL}},
-    {&hf_reassembled_in,
-     {"Continued in frame", "btsdp.continued_in", FT_UINT32, BASE_DEC, NULL, 0,
-      "The frame of the answer's next part", HFILL}},
 };
 
 static gint *ett[] = {
@@ -797,8 +793,6 @@ static int dissect_sdp_service_search_pattern(proto_tree *t, tvbuff_t *tvb, int 
 /* What the first pass learnt about one response, kept with its frame. */
 typedef struct _sdp_part_record {
     guint8 role;          /* SDP_PART_NONE, _PARTIAL, _LAST */
-    guint32 next_frame;   /* frame of the answer's next part; 0 not (yet) known */
-    guint32 first_frame;  /* frame of the answer's first part (role _LAST) */
     guint32 parts;        /* parts of the answer (role _LAST) */
     guint8 *bytes;        /* the reassembled attribute lists (role _LAST) */
     guint32 len;
@@ -817,10 +811,8 @@ typedef struct _sdp_open_answer {
     guint8 state[SDP_MAX_CONTINUATION];
     guint8 state_len;
     bt_message_buffer msg; /* the attribute-list bytes so far, SDP_MAX_ANSWER_BYTES at most */
-    guint32 first_frame;
     guint32 parts;
     guint32 age;          /* order of opening, for replacing the oldest */
-    sdp_part_record *last;
 } sdp_open_answer;
 
 static sdp_open_answer open_answers[SDP_MAX_OPEN_ANSWERS];
@@ -846,6 +838,12 @@ static void frame_channel(guint16 *chandle, guint16 *cid)
     const btl2cap_channel_info *ch = btl2cap_current_channel();
     *chandle = ch ? ch->chandle : 0;
     *cid = ch ? ch->cid : 0;
+}
+
+/* The key of an answer's state for the frames it depends on: its channel and direction. */
+static guint32 answer_key(guint16 chandle, guint16 cid, int dir)
+{
+    return (guint32)(dir ? 1 : 0) << 28 | (guint32)(chandle & 0x0FFF) << 16 | cid;
 }
 
 static sdp_open_answer *find_answer(guint16 chandle, guint16 cid, int dir)
@@ -879,8 +877,11 @@ static void note_request(packet_info *pinfo, tvbuff_t *tvb, int off_state, int s
     frame_channel(&chandle, &cid);
     for (sdp_open_answer &a : open_answers)
         if (a.used && a.chandle == chandle && a.dir != pinfo->p2p_dir && a.state_len == state_len &&
-            memcmp(a.state, tvb_get_ptr(tvb, off_state, state_len), (size_t)state_len) == 0)
+            memcmp(a.state, tvb_get_ptr(tvb, off_state, state_len), (size_t)state_len) == 0) {
+            p_state_used(proto_btsdp, answer_key(a.chandle, a.cid, a.dir));
+            p_state_learnt(proto_btsdp, answer_key(a.chandle, a.cid, a.dir));
             a.asked = TRUE;
+        }
 }
 
 /*
@@ -895,6 +896,11 @@ static void learn_part(packet_info *pinfo, tvbuff_t *tvb, guint8 pdu, int off, i
     frame_channel(&chandle, &cid);
     sdp_open_answer *a = find_answer(chandle, cid, pinfo->p2p_dir);
     gboolean goes_on = a && a->asked && a->pdu == pdu;
+    guint32 key = answer_key(chandle, cid, pinfo->p2p_dir);
+    if (goes_on)
+        p_state_used(proto_btsdp, key);
+    else if (a || state_len != 0)
+        p_state_learnt(proto_btsdp, key); /* an answer given up, or a new one */
 
     if (a && !goes_on)
         close_answer(a); /* not asked for again: that answer was given up */
@@ -907,7 +913,6 @@ static void learn_part(packet_info *pinfo, tvbuff_t *tvb, guint8 pdu, int off, i
         a->cid = cid;
         a->dir = pinfo->p2p_dir;
         a->pdu = pdu;
-        a->first_frame = pinfo->fd->num;
         a->age = ++open_answer_age;
     }
     if (!bt_message_append(&a->msg, tvb, off, count, SDP_MAX_ANSWER_BYTES)) {
@@ -916,12 +921,9 @@ static void learn_part(packet_info *pinfo, tvbuff_t *tvb, guint8 pdu, int off, i
         return;
     }
     a->parts++;
-    if (a->last)
-        a->last->next_frame = pinfo->fd->num;
 
     if (state_len == 0) {
         rec->role = SDP_PART_LAST;
-        rec->first_frame = a->first_frame;
         rec->parts = a->parts;
         rec->len = a->msg.len;
         rec->bytes = bt_message_to_frame(&a->msg, pinfo->fd);
@@ -929,7 +931,7 @@ static void learn_part(packet_info *pinfo, tvbuff_t *tvb, guint8 pdu, int off, i
         return;
     }
     rec->role = SDP_PART_PARTIAL;
-    a->last = rec;
+    p_state_learnt(proto_btsdp, key);
     a->asked = FALSE;
     a->state_len = (guint8)(state_len > SDP_MAX_CONTINUATION ? 0 : state_len);
     if (a->state_len)
@@ -974,8 +976,10 @@ static int dissect_sdp_error_response(packet_info *pinfo, proto_tree *, proto_tr
     if (!pinfo->fd->flags.visited) {
         guint16 chandle, cid;
         frame_channel(&chandle, &cid);
-        if (sdp_open_answer *a = find_answer(chandle, cid, pinfo->p2p_dir))
+        if (sdp_open_answer *a = find_answer(chandle, cid, pinfo->p2p_dir)) {
+            p_state_learnt(proto_btsdp, answer_key(chandle, cid, pinfo->p2p_dir));
             close_answer(a);
+        }
     }
     return off + 2;
 }
@@ -1076,22 +1080,16 @@ static int dissect_attribute_answer(packet_info *pinfo, proto_tree *top, proto_t
     } else {
         proto_item *ti = proto_tree_add_item(t, hf_partial_list, tvb, off, count, FALSE);
         if (rec->role == SDP_PART_PARTIAL) {
-            if (rec->next_frame) {
-                proto_item_append_text(ti, " (partial, continued in frame %u)", rec->next_frame);
-                proto_tree *st = proto_item_add_subtree(ti, ett_btsdp_reassembled);
-                proto_tree_add_uint(st, hf_reassembled_in, tvb, off, count, rec->next_frame);
-            } else {
-                proto_item_append_text(ti, " (partial)");
-            }
+            proto_item_append_text(ti, " (partial)");
             if (check_col(pinfo->cinfo, COL_INFO))
                 col_append_str(pinfo->cinfo, COL_INFO, " (partial)");
         } else {
-            proto_item_append_text(ti, " (last part of %u, from frame %u)", rec->parts, rec->first_frame);
+            proto_item_append_text(ti, " (last part of %u)", rec->parts);
             tvbuff_t *whole = tvb_new_real_data(rec->bytes, rec->len, (gint)rec->len);
             tvb_set_child_real_data_tvbuff(tvb, whole);
             add_new_data_source(pinfo, whole, "Reassembled SDP");
-            proto_item *ri = proto_tree_add_text(t, whole, 0, -1, "Reassembled answer: %u bytes in %u parts, frames %u to %u",
-                                                 rec->len, rec->parts, rec->first_frame, pinfo->fd->num);
+            proto_item *ri =
+                proto_tree_add_text(t, whole, 0, -1, "Reassembled answer: %u bytes in %u parts", rec->len, rec->parts);
             decode_list(proto_item_add_subtree(ri, ett_btsdp_reassembled), whole, 0);
             if (check_col(pinfo->cinfo, COL_INFO))
                 col_append_str(pinfo->cinfo, COL_INFO, " (reassembled)");

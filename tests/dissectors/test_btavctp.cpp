@@ -75,7 +75,6 @@ TEST(BtavctpFragments, MessageInThreePacketsIsReassembled)
     ASSERT_GE(src, 0);
     EXPECT_EQ(end.sources[size_t(src)].bytes, hex("00 48 7C 44 00"));
     EXPECT_EQ(end.find("btavrcp.operation_id")->source, src);
-    EXPECT_EQ(end.find("btavctp.reassembled_from")->number, 1);
     EXPECT_EQ(cap.again(3).find("btavrcp.operation_id")->number, 0x44);
 
     // an end packet of another transaction, or without its start, stays a fragment

@@ -198,7 +198,7 @@ TEST(BtavdtpSignals, FragmentedMessageIsReassembled)
     ASSERT_NE(max_bitpool, nullptr) << end.tree;
     EXPECT_EQ(max_bitpool->number, 53);
     EXPECT_EQ(max_bitpool->source, src);
-    EXPECT_EQ(end.find("btavdtp.reassembled_from")->number, 1);
+    EXPECT_NE(end.with_text("Reassembled message: 10 bytes"), nullptr) << end.tree;
 
     // a later pass shows the same message; an end packet whose start was not seen stays bytes
     EXPECT_EQ(cap.again(3).find("btavdtp.sbc.maximum_bitpool")->number, 53);

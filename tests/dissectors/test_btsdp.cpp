@@ -781,19 +781,20 @@ TEST(BtsdpContinuation, AnswerInThreePartsIsReassembledAndDecoded)
     EXPECT_EQ(res3.sources[size_t(src)].bytes, whole);
     const Item* summary = res3.text_starting("Reassembled answer: ");
     ASSERT_NE(summary, nullptr) << res3.tree;
-    EXPECT_EQ(summary->text, "Reassembled answer: " + std::to_string(whole.size()) + " bytes in 3 parts, frames 2 to 6");
+    EXPECT_EQ(summary->text, "Reassembled answer: " + std::to_string(whole.size()) + " bytes in 3 parts");
     const Item* features = res3.with_text("Service Attribute: id = SupportedFeatures (0x311), value = 59");
     ASSERT_NE(features, nullptr) << res3.tree;
     EXPECT_EQ(features->source, src);
     EXPECT_NE(res3.with_text("Service Attribute: id = ServiceClassIDList (0x1), value = {UUID Handsfree (0x111e)}"),
               nullptr);
 
-    // later passes: each part names the frame of the next, the last still shows the whole answer
+    EXPECT_NE(res3.find("btsdp.partial_attribute_list")->text.find("(last part of 3)"), std::string::npos);
+
+    // later passes: the parts stay parts, the last still shows the whole answer
     Decoded again1 = cap.again(2);
-    ASSERT_NE(again1.find("btsdp.continued_in"), nullptr) << again1.tree;
-    EXPECT_EQ(again1.find("btsdp.continued_in")->number, 4);
-    EXPECT_NE(again1.find("btsdp.partial_attribute_list")->text.find("continued in frame 4"), std::string::npos);
-    EXPECT_EQ(cap.again(4).find("btsdp.continued_in")->number, 6);
+    ASSERT_NE(again1.find("btsdp.partial_attribute_list"), nullptr) << again1.tree;
+    EXPECT_NE(again1.find("btsdp.partial_attribute_list")->text.find("(partial)"), std::string::npos);
+    EXPECT_EQ(again1.text_starting("Service Attribute"), nullptr);
     Decoded again3 = cap.again(6);
     EXPECT_GE(source_named(again3, "Reassembled SDP"), 0);
     EXPECT_NE(again3.with_text("Service Attribute: id = SupportedFeatures (0x311), value = 59"), nullptr);
