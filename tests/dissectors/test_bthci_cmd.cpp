@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,7 +121,7 @@ TEST(BthciCmdHeader, InfoColumnFollowsDirectionAndName)
         {"01 03 18 00", "-> Enable Device Under Test Mode", "Bluetooth HCI Command - Enable Device Under Test Mode"},
         // an opcode without a name: nothing after the arrow, the item ends with " - "
         {"01 01 fc 00", "-> ", "Bluetooth HCI Command - "},
-        {"01 08 04 00", "-> ", "Bluetooth HCI Command - "},
+        {"01 10 04 00", "-> ", "Bluetooth HCI Command - "},
     };
     Capture c;
     for (const auto& k : cases) {
@@ -137,9 +139,15 @@ TEST(BthciCmdHeader, UnknownOpcodeAndGroupUseTheHostText)
     Capture c;
     Decoded d = c.hci("01 01 fc 02 aa bb");
     EXPECT_EQ(d.find("bthci_cmd.opcode")->text, "Command Opcode: Unknown (0xfc01)");
-    EXPECT_EQ(d.find("bthci_cmd.ogf")->text, "ogf: Unknown (0x3f)");
+    EXPECT_EQ(d.find("bthci_cmd.ogf")->text, "ogf: Vendor-Specific Commands (0x3f)");
     EXPECT_EQ(d.find("bthci_cmd.ocf")->text, "ocf: 0x001");
     expect_parameters(d, {{"bthci_cmd.params", 3, 2, "Command Parameter"}});
+
+    // an unassigned group
+    d = c.hci("01 01 1c 01 aa");
+    EXPECT_EQ(d.find("bthci_cmd.opcode")->text, "Command Opcode: Unknown (0x1c01)");
+    EXPECT_EQ(d.find("bthci_cmd.ogf")->text, "ogf: Unknown (0x07)");
+    expect_parameters(d, {{"bthci_cmd.params", 3, 1, "Command Parameter"}});
 }
 
 // Commands whose bytes are shown as one "Command Parameter" item from offset 3 to the end.
@@ -153,13 +161,13 @@ TEST(BthciCmdHeader, CommandsWithoutLayoutShowRawParameters)
         {"01 00 00 02 aa bb", "-> No Operation", 2},             // group 0
         {"01 01 fc 01 aa", "-> ", 1},                            // vendor-specific group 63
         {"01 01 1c 01 aa", "-> ", 1},                            // unassigned group 7
-        {"01 08 04 01 aa", "-> ", 1},                            // link control OCF 0x08
-        {"01 20 04 01 aa", "-> ", 1},                            // link control above 0x1F
+        {"01 10 04 01 aa", "-> ", 1},                            // link control OCF 0x10
+        {"01 46 04 01 aa", "-> ", 1},                            // link control above 0x45
         {"01 02 08 01 aa", "-> ", 1},                            // link policy OCF 0x02
-        {"01 0e 08 01 aa", "-> ", 1},                            // link policy above 0x0D
+        {"01 12 08 01 aa", "-> ", 1},                            // link policy above 0x11
         {"01 03 0c 02 aa bb", "-> Reset", 2},                    // no parameters in the standard
         {"01 14 0c 01 aa", "-> Read Local Name", 1},
-        {"01 3f 0c 01 aa", "-> ", 1},                            // baseband above 0x3E
+        {"01 85 0c 01 aa", "-> ", 1},                            // baseband above 0x84
         {"01 01 10 03 aa bb cc", "-> Read Local Version Information", 3},
         {"01 09 10 01 aa", "-> Read BD ADDR", 1},
         {"01 04 14 01 aa", "-> ", 1},                            // status OCF 4
@@ -686,6 +694,9 @@ TEST(BthciCmdLayout, EventMaskBits)
 
 // ---- registration ----
 
+// The fields the later commands added after the first decoder's 122.
+constexpr size_t kLaterFields = 392;
+
 std::vector<const header_field_info*> command_fields()
 {
     return btd::test::fields_of("bthci_cmd");
@@ -693,24 +704,36 @@ std::vector<const header_field_info*> command_fields()
 
 // The shared tables: a dropped, doubled or mistyped opcode shows as a wrong
 // count in its group or a break in the ascending order; the status codes run
-// 0x00 to 0x29 without a gap.
+// 0x00 to 0x29 without a gap.  The opcode table's first 96 rows are the
+// commands of the first decoder; the later commands follow them, in
+// ascending order among themselves, none of them repeating a first row.
 TEST(BthciCmdRegistration, SharedTablesHaveEveryRow)
 {
     std::map<unsigned, int> opcodes_per_group;
+    std::map<unsigned, int> later_per_group;
+    std::set<unsigned> first_rows;
     unsigned previous = 0;
     int rows = 0;
     for (const value_string* row = cmd_opcode_vals; row->strptr; row++, rows++) {
         SCOPED_TRACE(row->strptr);
-        if (rows > 0) {
+        if (rows > 0 && rows != 96) {
             EXPECT_GT(row->value, previous);
         }
         EXPECT_NE(row->strptr[0], '\0');
         previous = row->value;
-        opcodes_per_group[row->value >> 10]++;
+        if (rows < 96) {
+            opcodes_per_group[row->value >> 10]++;
+            first_rows.insert(row->value);
+        } else {
+            later_per_group[row->value >> 10]++;
+            EXPECT_EQ(first_rows.count(row->value), 0u);
+        }
     }
-    EXPECT_EQ(rows, 96);
+    EXPECT_EQ(rows, 96 + 245);
     std::map<unsigned, int> want = {{0, 1}, {1, 22}, {2, 10}, {3, 51}, {4, 5}, {5, 4}, {6, 3}};
     EXPECT_EQ(opcodes_per_group, want);
+    std::map<unsigned, int> want_later = {{1, 32}, {2, 4}, {3, 57}, {4, 8}, {5, 8}, {6, 5}, {8, 131}};
+    EXPECT_EQ(later_per_group, want_later);
 
     // 0x00 to 0x29 without a gap, then the later codes in ascending order
     // up to 0x45, leaving out the reserved 0x2b, 0x31 and 0x33.
@@ -731,9 +754,15 @@ TEST(BthciCmdRegistration, SharedTablesHaveEveryRow)
         EXPECT_EQ(std::count(later.begin(), later.end(), reserved), 0);
 
     rows = 0;
-    for (const value_string* row = ogf_vals; row->strptr; row++, rows++)
+    for (const value_string* row = ogf_vals; row->strptr && rows < 6; row++, rows++)
         EXPECT_EQ(row->value, unsigned(rows + 1)) << row->strptr;
     EXPECT_EQ(rows, 6);
+    // then the LE and the vendor-specific groups
+    ASSERT_STREQ(ogf_vals[6].strptr, "LE Controller Commands");
+    EXPECT_EQ(ogf_vals[6].value, 0x08u);
+    ASSERT_STREQ(ogf_vals[7].strptr, "Vendor-Specific Commands");
+    EXPECT_EQ(ogf_vals[7].value, 0x3Fu);
+    EXPECT_EQ(ogf_vals[8].strptr, nullptr);
 }
 
 TEST(BthciCmdRegistration, ProtocolNames)
@@ -750,7 +779,8 @@ TEST(BthciCmdRegistration, ProtocolNames)
 TEST(BthciCmdRegistration, FieldTableShape)
 {
     std::vector<const header_field_info*> f = command_fields();
-    ASSERT_EQ(f.size(), 122u);
+    // the first decoder's 122 fields, then those of the later commands
+    ASSERT_EQ(f.size(), 122u + kLaterFields);
 
     // Every filter name has the protocol's prefix and a point, except row 28.
     for (size_t i = 0; i < f.size(); i++) {
@@ -761,7 +791,8 @@ TEST(BthciCmdRegistration, FieldTableShape)
             EXPECT_EQ(std::string(f[i]->abbrev).rfind("bthci_cmd.", 0), 0u);
     }
 
-    // Exactly three filter names are shared, each by two neighbouring rows.
+    // Exactly three filter names are shared, each by two neighbouring rows of
+    // the first 122; the later fields share none, with them or among themselves.
     std::map<std::string, std::vector<size_t>> rows_by_name;
     for (size_t i = 0; i < f.size(); i++)
         rows_by_name[f[i]->abbrev].push_back(i + 1);
@@ -801,7 +832,7 @@ TEST(BthciCmdRegistration, FieldTableShape)
 TEST(BthciCmdRegistration, EventMaskRowsFollowTheirRule)
 {
     std::vector<const header_field_info*> f = command_fields();
-    ASSERT_EQ(f.size(), 122u);
+    ASSERT_EQ(f.size(), 122u + kLaterFields);
     for (int n = 1; n <= 32; n++) {
         const header_field_info* row = f[79 + n];
         SCOPED_TRACE(row->abbrev);
