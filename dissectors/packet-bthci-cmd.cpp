@@ -13,6 +13,74 @@
 
 /* ---- value tables of the later commands ---- */
 
+static const value_string cmd_io_capability_vals[] = {
+    {0x00, "DisplayOnly"},
+    {0x01, "DisplayYesNo"},
+    {0x02, "KeyboardOnly"},
+    {0x03, "NoInputNoOutput"},
+    {0, NULL},
+};
+
+static const value_string cmd_oob_data_present_vals[] = {
+    {0x00, "OOB authentication data not present"},
+    {0x01, "P-192 OOB authentication data present"},
+    {0x02, "P-256 OOB authentication data present"},
+    {0x03, "P-192 and P-256 OOB authentication data present"},
+    {0, NULL},
+};
+
+static const value_string cmd_authentication_requirements_vals[] = {
+    {0x00, "MITM Protection Not Required - No Bonding"},
+    {0x01, "MITM Protection Required - No Bonding"},
+    {0x02, "MITM Protection Not Required - Dedicated Bonding"},
+    {0x03, "MITM Protection Required - Dedicated Bonding"},
+    {0x04, "MITM Protection Not Required - General Bonding"},
+    {0x05, "MITM Protection Required - General Bonding"},
+    {0, NULL},
+};
+
+static const value_string cmd_keypress_notification_vals[] = {
+    {0x00, "Passkey entry started"},
+    {0x01, "Passkey digit entered"},
+    {0x02, "Passkey digit erased"},
+    {0x03, "Passkey cleared"},
+    {0x04, "Passkey entry completed"},
+    {0, NULL},
+};
+
+/* Coding formats of codec identifiers (the first of their five bytes). */
+static const value_string cmd_coding_format_vals[] = {
+    {0x00, "u-law log"},
+    {0x01, "A-law log"},
+    {0x02, "CVSD"},
+    {0x03, "Transparent"},
+    {0x04, "Linear PCM"},
+    {0x05, "mSBC"},
+    {0x06, "LC3"},
+    {0x07, "G.729A"},
+    {0xFF, "Vendor Specific"},
+    {0, NULL},
+};
+
+/* LE address types of peers, advertisers and listed devices. */
+static const value_string cmd_le_address_type_vals[] = {
+    {0x00, "Public Device Address"},
+    {0x01, "Random Device Address"},
+    {0x02, "Public Identity Address"},
+    {0x03, "Random (static) Identity Address"},
+    {0xFF, "Anonymous"},
+    {0, NULL},
+};
+
+/* LE PHYs. */
+static const value_string cmd_le_phy_vals[] = {
+    {0x01, "LE 1M"},
+    {0x02, "LE 2M"},
+    {0x03, "LE Coded"},
+    {0x04, "LE Coded (S=2)"},
+    {0, NULL},
+};
+
 static const value_string cmd_retransmission_effort_vals[] = {
     {0x00, "No retransmissions"},
     {0x01, "At least one retransmission, optimize for power consumption"},
@@ -105,12 +173,6 @@ static const value_string cmd_logical_transport_type_vals[] = {
     {0x01, "BR/EDR SCO or eSCO"},
     {0x02, "LE CIS"},
     {0x03, "LE BIS"},
-    {0, NULL},
-};
-
-static const value_string cmd_direction_vals[] = {
-    {0x00, "Input (Host to Controller)"},
-    {0x01, "Output (Controller to Host)"},
     {0, NULL},
 };
 
@@ -957,9 +1019,9 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_sync_packet_type_3ev3, {"Packet Type 3-EV3 may not be used", "bthci_cmd.sync_packet_type_3ev3", FT_BOOLEAN, 16, NULL, 0x80, "Synchronous Packet Type 3-EV3 may not be used", HFILL}},
     {&hf_bthci_cmd_sync_packet_type_2ev5, {"Packet Type 2-EV5 may not be used", "bthci_cmd.sync_packet_type_2ev5", FT_BOOLEAN, 16, NULL, 0x100, "Synchronous Packet Type 2-EV5 may not be used", HFILL}},
     {&hf_bthci_cmd_sync_packet_type_3ev5, {"Packet Type 3-EV5 may not be used", "bthci_cmd.sync_packet_type_3ev5", FT_BOOLEAN, 16, NULL, 0x200, "Synchronous Packet Type 3-EV5 may not be used", HFILL}},
-    {&hf_bthci_cmd_io_capability, {"IO Capability", "bthci_cmd.io_capability", FT_UINT8, BASE_HEX, VALS(bthci_io_capability_vals), 0x0, "IO Capability", HFILL}},
-    {&hf_bthci_cmd_oob_data_present, {"OOB Data Present", "bthci_cmd.oob_data_present", FT_UINT8, BASE_HEX, VALS(bthci_oob_data_present_vals), 0x0, "OOB Data Present", HFILL}},
-    {&hf_bthci_cmd_authentication_requirements, {"Authentication Requirements", "bthci_cmd.authentication_requirements", FT_UINT8, BASE_HEX, VALS(bthci_authentication_requirements_vals), 0x0, "Authentication Requirements", HFILL}},
+    {&hf_bthci_cmd_io_capability, {"IO Capability", "bthci_cmd.io_capability", FT_UINT8, BASE_HEX, VALS(cmd_io_capability_vals), 0x0, "IO Capability", HFILL}},
+    {&hf_bthci_cmd_oob_data_present, {"OOB Data Present", "bthci_cmd.oob_data_present", FT_UINT8, BASE_HEX, VALS(cmd_oob_data_present_vals), 0x0, "OOB Data Present", HFILL}},
+    {&hf_bthci_cmd_authentication_requirements, {"Authentication Requirements", "bthci_cmd.authentication_requirements", FT_UINT8, BASE_HEX, VALS(cmd_authentication_requirements_vals), 0x0, "Authentication Requirements", HFILL}},
     {&hf_bthci_cmd_numeric_value, {"Numeric Value", "bthci_cmd.numeric_value", FT_UINT32, BASE_DEC, NULL, 0x0, "Passkey entered by the user", HFILL}},
     {&hf_bthci_cmd_hash_c, {"Hash C", "bthci_cmd.hash_c", FT_BYTES, BASE_NONE, NULL, 0x0, "Simple Pairing Hash C (P-192)", HFILL}},
     {&hf_bthci_cmd_randomizer_r, {"Randomizer R", "bthci_cmd.randomizer_r", FT_BYTES, BASE_NONE, NULL, 0x0, "Simple Pairing Randomizer R (P-192)", HFILL}},
@@ -973,11 +1035,11 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_rx_flow_spec, {"Rx Flow Spec", "bthci_cmd.rx_flow_spec", FT_BYTES, BASE_NONE, NULL, 0x0, "Extended flow specification for the receive direction", HFILL}},
     {&hf_bthci_cmd_logical_link_handle, {"Logical Link Handle", "bthci_cmd.logical_link_handle", FT_UINT16, BASE_HEX, NULL, 0x0, "Logical Link Handle", HFILL}},
     {&hf_bthci_cmd_tx_flow_spec_id, {"Tx Flow Spec ID", "bthci_cmd.tx_flow_spec_id", FT_UINT8, BASE_DEC, NULL, 0x0, "Tx Flow Spec ID", HFILL}},
-    {&hf_bthci_cmd_coding_format, {"Coding Format", "bthci_cmd.coding_format", FT_UINT8, BASE_HEX, VALS(bthci_coding_format_vals), 0x0, "Coding Format", HFILL}},
-    {&hf_bthci_cmd_tx_coding_format, {"Transmit Coding Format", "bthci_cmd.tx_coding_format", FT_UINT8, BASE_HEX, VALS(bthci_coding_format_vals), 0x0, "Transmit Coding Format", HFILL}},
-    {&hf_bthci_cmd_rx_coding_format, {"Receive Coding Format", "bthci_cmd.rx_coding_format", FT_UINT8, BASE_HEX, VALS(bthci_coding_format_vals), 0x0, "Receive Coding Format", HFILL}},
-    {&hf_bthci_cmd_input_coding_format, {"Input Coding Format", "bthci_cmd.input_coding_format", FT_UINT8, BASE_HEX, VALS(bthci_coding_format_vals), 0x0, "Input Coding Format", HFILL}},
-    {&hf_bthci_cmd_output_coding_format, {"Output Coding Format", "bthci_cmd.output_coding_format", FT_UINT8, BASE_HEX, VALS(bthci_coding_format_vals), 0x0, "Output Coding Format", HFILL}},
+    {&hf_bthci_cmd_coding_format, {"Coding Format", "bthci_cmd.coding_format", FT_UINT8, BASE_HEX, VALS(cmd_coding_format_vals), 0x0, "Coding Format", HFILL}},
+    {&hf_bthci_cmd_tx_coding_format, {"Transmit Coding Format", "bthci_cmd.tx_coding_format", FT_UINT8, BASE_HEX, VALS(cmd_coding_format_vals), 0x0, "Transmit Coding Format", HFILL}},
+    {&hf_bthci_cmd_rx_coding_format, {"Receive Coding Format", "bthci_cmd.rx_coding_format", FT_UINT8, BASE_HEX, VALS(cmd_coding_format_vals), 0x0, "Receive Coding Format", HFILL}},
+    {&hf_bthci_cmd_input_coding_format, {"Input Coding Format", "bthci_cmd.input_coding_format", FT_UINT8, BASE_HEX, VALS(cmd_coding_format_vals), 0x0, "Input Coding Format", HFILL}},
+    {&hf_bthci_cmd_output_coding_format, {"Output Coding Format", "bthci_cmd.output_coding_format", FT_UINT8, BASE_HEX, VALS(cmd_coding_format_vals), 0x0, "Output Coding Format", HFILL}},
     {&hf_bthci_cmd_company_id, {"Company ID", "bthci_cmd.company_id", FT_UINT16, BASE_HEX, VALS(bt_company_id_vals), 0x0, "Company identifier of a vendor-specific codec", HFILL}},
     {&hf_bthci_cmd_vendor_codec_id, {"Vendor Codec ID", "bthci_cmd.vendor_codec_id", FT_UINT16, BASE_HEX, NULL, 0x0, "Vendor Codec ID", HFILL}},
     {&hf_bthci_cmd_tx_codec_frame_size, {"Transmit Codec Frame Size", "bthci_cmd.tx_codec_frame_size", FT_UINT16, BASE_DEC, NULL, 0x0, "Transmit codec frame size, in bytes", HFILL}},
@@ -1024,7 +1086,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_tx_power, {"TX Power", "bthci_cmd.tx_power", FT_INT8, BASE_DEC, NULL, 0x0, "Transmit power level, in dBm", HFILL}},
     {&hf_bthci_cmd_erroneous_data_reporting, {"Erroneous Data Reporting", "bthci_cmd.erroneous_data_reporting", FT_UINT8, BASE_HEX, VALS(cmd_en_disabled), 0x0, "Erroneous Data Reporting", HFILL}},
     {&hf_bthci_cmd_enhanced_flush_packet_type, {"Packet Type", "bthci_cmd.enhanced_flush_packet_type", FT_UINT8, BASE_HEX, VALS(cmd_enhanced_flush_packet_type_vals), 0x0, "Packet Type", HFILL}},
-    {&hf_bthci_cmd_notification_type, {"Notification Type", "bthci_cmd.notification_type", FT_UINT8, BASE_HEX, VALS(bthci_keypress_notification_vals), 0x0, "Notification Type", HFILL}},
+    {&hf_bthci_cmd_notification_type, {"Notification Type", "bthci_cmd.notification_type", FT_UINT8, BASE_HEX, VALS(cmd_keypress_notification_vals), 0x0, "Notification Type", HFILL}},
     {&hf_bthci_cmd_logical_link_accept_timeout, {"Logical Link Accept Timeout", "bthci_cmd.logical_link_accept_timeout", FT_UINT16, BASE_DEC, NULL, 0x0, "Logical Link Accept Timeout", HFILL}},
     {&hf_bthci_cmd_location_domain_aware, {"Location Domain Aware", "bthci_cmd.location_domain_aware", FT_UINT8, BASE_HEX, VALS(cmd_boolean), 0x0, "Location Domain Aware", HFILL}},
     {&hf_bthci_cmd_location_domain, {"Location Domain", "bthci_cmd.location_domain", FT_UINT16, BASE_HEX, NULL, 0x0, "ISO 3166-1 country code", HFILL}},
@@ -1073,7 +1135,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_vendor_specific_config, {"Vendor-Specific Config", "bthci_cmd.vendor_specific_config", FT_BYTES, BASE_NONE, NULL, 0x0, "Vendor-Specific Config", HFILL}},
     {&hf_bthci_cmd_min_encryption_key_size, {"Min Encryption Key Size", "bthci_cmd.min_encryption_key_size", FT_UINT8, BASE_DEC, NULL, 0x0, "Minimum encryption key size, in bytes", HFILL}},
     {&hf_bthci_cmd_logical_transport_type, {"Logical Transport Type", "bthci_cmd.logical_transport_type", FT_UINT8, BASE_HEX, VALS(cmd_logical_transport_type_vals), 0x0, "Logical Transport Type", HFILL}},
-    {&hf_bthci_cmd_direction, {"Direction", "bthci_cmd.direction", FT_UINT8, BASE_HEX, VALS(cmd_direction_vals), 0x0, "Direction", HFILL}},
+    {&hf_bthci_cmd_direction, {"Direction", "bthci_cmd.direction", FT_UINT8, BASE_HEX, VALS(cmd_data_path_direction_vals), 0x0, "Direction", HFILL}},
     {&hf_bthci_cmd_codec_configuration_length, {"Codec Configuration Length", "bthci_cmd.codec_configuration_length", FT_UINT8, BASE_DEC, NULL, 0x0, "Codec Configuration Length", HFILL}},
     {&hf_bthci_cmd_codec_configuration, {"Codec Configuration", "bthci_cmd.codec_configuration", FT_BYTES, BASE_NONE, NULL, 0x0, "Codec Configuration", HFILL}},
     {&hf_bthci_cmd_which_clock, {"Which Clock", "bthci_cmd.which_clock", FT_UINT8, BASE_HEX, VALS(cmd_which_clock_vals), 0x0, "Which Clock", HFILL}},
@@ -1087,7 +1149,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_amp_test_parameters, {"AMP Test Parameters", "bthci_cmd.amp_test_parameters", FT_BYTES, BASE_NONE, NULL, 0x0, "Test parameters of the AMP", HFILL}},
     {&hf_bthci_cmd_dm1_acl_u_mode, {"DM1 ACL-U Mode", "bthci_cmd.dm1_acl_u_mode", FT_UINT8, BASE_HEX, VALS(cmd_en_disabled), 0x0, "DM1 ACL-U Mode", HFILL}},
     {&hf_bthci_cmd_esco_loopback_mode, {"eSCO Loopback Mode", "bthci_cmd.esco_loopback_mode", FT_UINT8, BASE_HEX, VALS(cmd_en_disabled), 0x0, "eSCO Loopback Mode", HFILL}},
-    {&hf_bthci_cmd_le_address_type, {"Address Type", "bthci_cmd.le_address_type", FT_UINT8, BASE_HEX, VALS(bthci_le_address_type_vals), 0x0, "Address Type", HFILL}},
+    {&hf_bthci_cmd_le_address_type, {"Address Type", "bthci_cmd.le_address_type", FT_UINT8, BASE_HEX, VALS(cmd_le_address_type_vals), 0x0, "Address Type", HFILL}},
     {&hf_bthci_cmd_own_address_type, {"Own Address Type", "bthci_cmd.own_address_type", FT_UINT8, BASE_HEX, VALS(cmd_own_address_type_vals), 0x0, "Own Address Type", HFILL}},
     {&hf_bthci_cmd_le_conn_interval_min, {"Connection Interval Min", "bthci_cmd.le_conn_interval_min", FT_UINT16, BASE_DEC, NULL, 0x0, "Connection Interval Min", HFILL}},
     {&hf_bthci_cmd_le_conn_interval_max, {"Connection Interval Max", "bthci_cmd.le_conn_interval_max", FT_UINT16, BASE_DEC, NULL, 0x0, "Connection Interval Max", HFILL}},
@@ -1130,7 +1192,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_phy_le_2m, {"LE 2M", "bthci_cmd.phy_le_2m", FT_UINT8, BASE_DEC, VALS(cmd_boolean), 0x2, "LE 2M", HFILL}},
     {&hf_bthci_cmd_phy_le_coded, {"LE Coded", "bthci_cmd.phy_le_coded", FT_UINT8, BASE_DEC, VALS(cmd_boolean), 0x4, "LE Coded", HFILL}},
     {&hf_bthci_cmd_phy_options, {"PHY Options", "bthci_cmd.phy_options", FT_UINT16, BASE_HEX, VALS(cmd_phy_options_vals), 0x0, "PHY Options", HFILL}},
-    {&hf_bthci_cmd_phy, {"PHY", "bthci_cmd.phy", FT_UINT8, BASE_HEX, VALS(bthci_le_phy_vals), 0x0, "PHY", HFILL}},
+    {&hf_bthci_cmd_phy, {"PHY", "bthci_cmd.phy", FT_UINT8, BASE_HEX, VALS(cmd_le_phy_vals), 0x0, "PHY", HFILL}},
     {&hf_bthci_cmd_modulation_index, {"Modulation Index", "bthci_cmd.modulation_index", FT_UINT8, BASE_HEX, VALS(cmd_modulation_index_vals), 0x0, "Modulation Index", HFILL}},
     {&hf_bthci_cmd_advertising_handle, {"Advertising Handle", "bthci_cmd.advertising_handle", FT_UINT8, BASE_HEX, NULL, 0x0, "Advertising Handle", HFILL}},
     {&hf_bthci_cmd_advertising_event_properties_connectable, {"Connectable", "bthci_cmd.advertising_event_properties_connectable", FT_BOOLEAN, 16, NULL, 0x1, "Advertising event property: Connectable", HFILL}},
@@ -1142,9 +1204,9 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_advertising_event_properties_include_tx_power, {"Include TX Power", "bthci_cmd.advertising_event_properties_include_tx_power", FT_BOOLEAN, 16, NULL, 0x40, "Advertising event property: Include TX Power", HFILL}},
     {&hf_bthci_cmd_primary_advertising_interval_min, {"Primary Advertising Interval Min", "bthci_cmd.primary_advertising_interval_min", FT_UINT24, BASE_DEC, NULL, 0x0, "Primary Advertising Interval Min", HFILL}},
     {&hf_bthci_cmd_primary_advertising_interval_max, {"Primary Advertising Interval Max", "bthci_cmd.primary_advertising_interval_max", FT_UINT24, BASE_DEC, NULL, 0x0, "Primary Advertising Interval Max", HFILL}},
-    {&hf_bthci_cmd_primary_advertising_phy, {"Primary Advertising PHY", "bthci_cmd.primary_advertising_phy", FT_UINT8, BASE_HEX, VALS(bthci_le_phy_vals), 0x0, "Primary Advertising PHY", HFILL}},
+    {&hf_bthci_cmd_primary_advertising_phy, {"Primary Advertising PHY", "bthci_cmd.primary_advertising_phy", FT_UINT8, BASE_HEX, VALS(cmd_le_phy_vals), 0x0, "Primary Advertising PHY", HFILL}},
     {&hf_bthci_cmd_secondary_advertising_max_skip, {"Secondary Advertising Max Skip", "bthci_cmd.secondary_advertising_max_skip", FT_UINT8, BASE_DEC, NULL, 0x0, "Secondary Advertising Max Skip", HFILL}},
-    {&hf_bthci_cmd_secondary_advertising_phy, {"Secondary Advertising PHY", "bthci_cmd.secondary_advertising_phy", FT_UINT8, BASE_HEX, VALS(bthci_le_phy_vals), 0x0, "Secondary Advertising PHY", HFILL}},
+    {&hf_bthci_cmd_secondary_advertising_phy, {"Secondary Advertising PHY", "bthci_cmd.secondary_advertising_phy", FT_UINT8, BASE_HEX, VALS(cmd_le_phy_vals), 0x0, "Secondary Advertising PHY", HFILL}},
     {&hf_bthci_cmd_advertising_sid, {"Advertising SID", "bthci_cmd.advertising_sid", FT_UINT8, BASE_HEX, NULL, 0x0, "Advertising SID", HFILL}},
     {&hf_bthci_cmd_scan_request_notification_enable, {"Scan Request Notification Enable", "bthci_cmd.scan_request_notification_enable", FT_UINT8, BASE_HEX, VALS(cmd_en_disabled), 0x0, "Scan Request Notification Enable", HFILL}},
     {&hf_bthci_cmd_primary_advertising_phy_options, {"Primary Advertising PHY Options", "bthci_cmd.primary_advertising_phy_options", FT_UINT8, BASE_HEX, VALS(cmd_adv_phy_options_vals), 0x0, "Primary Advertising PHY Options", HFILL}},
@@ -1482,6 +1544,7 @@ enum param_text {
     DBM,                    /* " dBm" after a signed value */
     LE_ADDRESS,             /* the kind of an LE address whose type is the byte before it */
     LE_RANDOM_ADDRESS,      /* the kind of a random LE address */
+    CLASS_OF_DEVICE,        /* a Class of Device, with its classes beneath it */
 };
 
 /*
@@ -1853,7 +1916,7 @@ static const cmd_param host_controller_baseband_params[] = {
     /* Write Encryption Mode */
     {0x22, &hf_bthci_cmd_encrypt_mode, 3, 1},
     /* Write Class of Device */
-    {0x24, &hf_bthci_cmd_class_of_device, 3, 3},
+    {0x24, &hf_bthci_cmd_class_of_device, 3, 3, CLASS_OF_DEVICE},
     /* Write Voice Setting */
     {0x26, voice_setting, 3, 2},
     /* Read Automatic Flush Timeout */
@@ -2788,16 +2851,17 @@ struct event_filter_param {
     const int *field;
     gint offset;
     gint length;
+    param_text text = NO_TEXT;
 };
 
 static const event_filter_param event_filter_params[] = {
     /* Inquiry Result */
-    {1, 1, &hf_bthci_cmd_class_of_device, 5, 3},
+    {1, 1, &hf_bthci_cmd_class_of_device, 5, 3, CLASS_OF_DEVICE},
     {1, 1, &hf_bthci_cmd_class_of_device_mask, 8, 3},
     {1, 2, &hf_bthci_cmd_bd_addr, 5, 6},
     /* Connection Setup */
     {2, 0, &hf_bthci_cmd_auto_acc_flag, 5, 1},
-    {2, 1, &hf_bthci_cmd_class_of_device, 5, 3},
+    {2, 1, &hf_bthci_cmd_class_of_device, 5, 3, CLASS_OF_DEVICE},
     {2, 1, &hf_bthci_cmd_class_of_device_mask, 8, 3},
     {2, 1, &hf_bthci_cmd_auto_acc_flag, 11, 1},
     {2, 2, &hf_bthci_cmd_bd_addr, 5, 6},
@@ -2901,9 +2965,22 @@ static void append_param_text(proto_item *item, tvbuff_t *tvb, gint offset, gint
     case NO_TEXT:
     case LE_ADDRESS:
     case LE_RANDOM_ADDRESS:
+    case CLASS_OF_DEVICE:
         break;
     }
     proto_item_append_text(item, " slots (%g msec)", value * 0.625);
+}
+
+/* The item of one parameter, with its computed text. */
+static void add_param(proto_tree *tree, int hf, tvbuff_t *tvb, gint offset, gint length, gboolean little_endian,
+                      param_text text)
+{
+    if (text == CLASS_OF_DEVICE) {
+        bthci_add_class_of_device(tree, hf, tvb, offset);
+        return;
+    }
+    proto_item *item = proto_tree_add_item(tree, hf, tvb, offset, length, little_endian);
+    append_param_text(item, tvb, offset, length, text);
 }
 
 /* Adds the rows of `ocf` in `layout`; false when the layout has no row for it. */
@@ -2917,10 +2994,8 @@ static bool dissect_param_rows(tvbuff_t *tvb, proto_tree *tree, guint16 ocf, std
         known = true;
         if (param.if_present && tvb_get_guint8(tvb, 2) < param.offset - 3 + param.length)
             continue;
-        for (const int *hf_id : param.fields.ids()) {
-            proto_item *item = proto_tree_add_item(tree, *hf_id, tvb, param.offset, param.length, param.little_endian);
-            append_param_text(item, tvb, param.offset, param.length, param.text);
-        }
+        for (const int *hf_id : param.fields.ids())
+            add_param(tree, *hf_id, tvb, param.offset, param.length, param.little_endian, param.text);
     }
     return known;
 }
@@ -2935,10 +3010,8 @@ static void dissect_group_params(tvbuff_t *tvb, proto_tree *tree, guint16 ocf, s
 /* The items of one list entry or parameter set beginning at `base`. */
 static void dissect_entry(tvbuff_t *tvb, proto_tree *tree, gint base, std::span<const list_item> items)
 {
-    for (const list_item &item : items) {
-        proto_item *ti = proto_tree_add_item(tree, *item.field, tvb, base + item.offset, item.length, TRUE);
-        append_param_text(ti, tvb, base + item.offset, item.length, item.text);
-    }
+    for (const list_item &item : items)
+        add_param(tree, *item.field, tvb, base + item.offset, item.length, TRUE, item.text);
 }
 
 /* The entries of a counted list; a count beyond the bytes present ends at the bounds failure. */
@@ -3035,7 +3108,7 @@ static void dissect_set_event_filter(tvbuff_t *tvb, proto_tree *tree)
 
     for (const event_filter_param &param : event_filter_params) {
         if (param.filter_type == filter_type && param.condition_type == condition_type)
-            proto_tree_add_item(tree, *param.field, tvb, param.offset, param.length, TRUE);
+            add_param(tree, *param.field, tvb, param.offset, param.length, TRUE, param.text);
     }
 }
 
@@ -3100,8 +3173,7 @@ static void dissect_le_controller_cmd(tvbuff_t *tvb, packet_info *pinfo, proto_t
     switch (cmd_ocf) {
     case 0x7B: { /* LE Transmitter Test [v4]: the TX power level after the antenna IDs */
         gint offset = 10 + tvb_get_guint8(tvb, 9);
-        proto_item *ti = proto_tree_add_item(tree, hf_bthci_cmd_tx_power, tvb, offset, 1, TRUE);
-        append_param_text(ti, tvb, offset, 1, DBM);
+        add_param(tree, hf_bthci_cmd_tx_power, tvb, offset, 1, TRUE, DBM);
         return;
     }
     case 0x82: /* LE Set Periodic Advertising Subevent Data */
