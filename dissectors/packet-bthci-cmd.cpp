@@ -603,6 +603,7 @@ static int hf_bthci_cmd_data_length = -1;
 static int hf_bthci_cmd_data = -1;
 static int hf_bthci_cmd_sync_train_timeout = -1;
 static int hf_bthci_cmd_service_data = -1;
+static int hf_bthci_cmd_sync_train_service_data = -1;
 static int hf_bthci_cmd_secure_connections_host_support = -1;
 static int hf_bthci_cmd_authenticated_payload_timeout = -1;
 static int hf_bthci_cmd_extended_page_timeout = -1;
@@ -1124,6 +1125,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_data, {"Data", "bthci_cmd.data", FT_BYTES, BASE_NONE, NULL, 0x0, "Data", HFILL}},
     {&hf_bthci_cmd_sync_train_timeout, {"Synchronization Train Timeout", "bthci_cmd.sync_train_timeout", FT_UINT32, BASE_DEC, NULL, 0x0, "Synchronization Train Timeout", HFILL}},
     {&hf_bthci_cmd_service_data, {"Service Data", "bthci_cmd.service_data", FT_UINT16, BASE_HEX, NULL, 0x0, "Service Data", HFILL}},
+    {&hf_bthci_cmd_sync_train_service_data, {"Service Data", "bthci_cmd.sync_train_service_data", FT_UINT8, BASE_HEX, NULL, 0x0, "Service data of the synchronization train", HFILL}},
     {&hf_bthci_cmd_secure_connections_host_support, {"Secure Connections Host Support", "bthci_cmd.secure_connections_host_support", FT_UINT8, BASE_HEX, VALS(cmd_en_disabled), 0x0, "Secure Connections Host Support", HFILL}},
     {&hf_bthci_cmd_authenticated_payload_timeout, {"Authenticated Payload Timeout", "bthci_cmd.authenticated_payload_timeout", FT_UINT16, BASE_DEC, NULL, 0x0, "Authenticated Payload Timeout", HFILL}},
     {&hf_bthci_cmd_extended_page_timeout, {"Extended Page Timeout", "bthci_cmd.extended_page_timeout", FT_UINT16, BASE_DEC, NULL, 0x0, "Extended Page Timeout", HFILL}},
@@ -1805,8 +1807,6 @@ static const cmd_param link_control_params[] = {
     {0x42, &hf_bthci_cmd_cpb_skip, 24, 1},
     {0x42, &hf_bthci_cmd_cpb_packet_type, 25, 2},
     {0x42, &hf_bthci_cmd_channel_map, 27, 10},
-    /* Start Synchronization Train */
-    {0x43, nullptr, 0, 0},
     /* Receive Synchronization Train */
     {0x44, &hf_bthci_cmd_bd_addr, 3, 6},
     {0x44, &hf_bthci_cmd_sync_scan_timeout, 9, 2, SLOTS_MSEC},
@@ -2055,7 +2055,7 @@ static const cmd_param host_controller_baseband_params[] = {
     {0x78, &hf_bthci_cmd_interval_min, 3, 2, SLOTS_MSEC},
     {0x78, &hf_bthci_cmd_interval_max, 5, 2, SLOTS_MSEC},
     {0x78, &hf_bthci_cmd_sync_train_timeout, 7, 4},
-    {0x78, &hf_bthci_cmd_service_data, 11, 1},
+    {0x78, &hf_bthci_cmd_sync_train_service_data, 11, 1},
     /* Write Secure Connections Host Support */
     {0x7A, &hf_bthci_cmd_secure_connections_host_support, 3, 1},
     /* Read Authenticated Payload Timeout */
