@@ -1877,8 +1877,9 @@ static const cmd_param link_policy_params[] = {
 };
 
 /*
- * Host controller and baseband commands (OGF 3).  Set Event Filter and the
- * three commands with counted lists continue in code after their first row.
+ * Host controller and baseband commands (OGF 3).  Set Event Filter, Write
+ * Extended Inquiry Response and the commands with counted lists or variable
+ * parts continue in code after their rows.
  */
 static const cmd_param host_controller_baseband_params[] = {
     /* Set Event Mask */
