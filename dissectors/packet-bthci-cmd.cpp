@@ -587,7 +587,21 @@ static int hf_bthci_cmd_frame_sync_assert_jitter = -1;
 static int hf_bthci_cmd_num_periods = -1;
 static int hf_bthci_cmd_period_duration = -1;
 static int hf_bthci_cmd_period_type = -1;
-static int hf_bthci_cmd_mws_signaling = -1;
+static int hf_bthci_cmd_mws_rx_assert_offset = -1;
+static int hf_bthci_cmd_mws_rx_assert_jitter = -1;
+static int hf_bthci_cmd_mws_rx_deassert_offset = -1;
+static int hf_bthci_cmd_mws_rx_deassert_jitter = -1;
+static int hf_bthci_cmd_mws_tx_assert_offset = -1;
+static int hf_bthci_cmd_mws_tx_assert_jitter = -1;
+static int hf_bthci_cmd_mws_tx_deassert_offset = -1;
+static int hf_bthci_cmd_mws_tx_deassert_jitter = -1;
+static int hf_bthci_cmd_mws_pattern_assert_offset = -1;
+static int hf_bthci_cmd_mws_pattern_assert_jitter = -1;
+static int hf_bthci_cmd_mws_inactivity_duration_assert_offset = -1;
+static int hf_bthci_cmd_mws_inactivity_duration_assert_jitter = -1;
+static int hf_bthci_cmd_mws_scan_frequency_assert_offset = -1;
+static int hf_bthci_cmd_mws_scan_frequency_assert_jitter = -1;
+static int hf_bthci_cmd_mws_priority_assert_offset_request = -1;
 static int hf_bthci_cmd_transport_layer = -1;
 static int hf_bthci_cmd_to_mws_baud_rate = -1;
 static int hf_bthci_cmd_from_mws_baud_rate = -1;
@@ -1109,7 +1123,21 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_num_periods, {"Number of Periods", "bthci_cmd.num_periods", FT_UINT8, BASE_DEC, NULL, 0x0, "Number of Periods", HFILL}},
     {&hf_bthci_cmd_period_duration, {"Period Duration", "bthci_cmd.period_duration", FT_UINT16, BASE_DEC, NULL, 0x0, "Duration, in microseconds", HFILL}},
     {&hf_bthci_cmd_period_type, {"Period Type", "bthci_cmd.period_type", FT_UINT8, BASE_HEX, VALS(cmd_period_type_vals), 0x0, "Period Type", HFILL}},
-    {&hf_bthci_cmd_mws_signaling, {"MWS Signaling Parameter", "bthci_cmd.mws_signaling", FT_INT16, BASE_DEC, NULL, 0x0, "Offset or jitter, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_rx_assert_offset, {"MWS RX Assert Offset", "bthci_cmd.mws_rx_assert_offset", FT_INT16, BASE_DEC, NULL, 0x0, "Offset, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_rx_assert_jitter, {"MWS RX Assert Jitter", "bthci_cmd.mws_rx_assert_jitter", FT_UINT16, BASE_DEC, NULL, 0x0, "Jitter, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_rx_deassert_offset, {"MWS RX Deassert Offset", "bthci_cmd.mws_rx_deassert_offset", FT_INT16, BASE_DEC, NULL, 0x0, "Offset, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_rx_deassert_jitter, {"MWS RX Deassert Jitter", "bthci_cmd.mws_rx_deassert_jitter", FT_UINT16, BASE_DEC, NULL, 0x0, "Jitter, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_tx_assert_offset, {"MWS TX Assert Offset", "bthci_cmd.mws_tx_assert_offset", FT_INT16, BASE_DEC, NULL, 0x0, "Offset, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_tx_assert_jitter, {"MWS TX Assert Jitter", "bthci_cmd.mws_tx_assert_jitter", FT_UINT16, BASE_DEC, NULL, 0x0, "Jitter, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_tx_deassert_offset, {"MWS TX Deassert Offset", "bthci_cmd.mws_tx_deassert_offset", FT_INT16, BASE_DEC, NULL, 0x0, "Offset, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_tx_deassert_jitter, {"MWS TX Deassert Jitter", "bthci_cmd.mws_tx_deassert_jitter", FT_UINT16, BASE_DEC, NULL, 0x0, "Jitter, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_pattern_assert_offset, {"MWS Pattern Assert Offset", "bthci_cmd.mws_pattern_assert_offset", FT_INT16, BASE_DEC, NULL, 0x0, "Offset, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_pattern_assert_jitter, {"MWS Pattern Assert Jitter", "bthci_cmd.mws_pattern_assert_jitter", FT_UINT16, BASE_DEC, NULL, 0x0, "Jitter, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_inactivity_duration_assert_offset, {"MWS Inactivity Duration Assert Offset", "bthci_cmd.mws_inactivity_duration_assert_offset", FT_INT16, BASE_DEC, NULL, 0x0, "Offset, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_inactivity_duration_assert_jitter, {"MWS Inactivity Duration Assert Jitter", "bthci_cmd.mws_inactivity_duration_assert_jitter", FT_UINT16, BASE_DEC, NULL, 0x0, "Jitter, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_scan_frequency_assert_offset, {"MWS Scan Frequency Assert Offset", "bthci_cmd.mws_scan_frequency_assert_offset", FT_INT16, BASE_DEC, NULL, 0x0, "Offset, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_scan_frequency_assert_jitter, {"MWS Scan Frequency Assert Jitter", "bthci_cmd.mws_scan_frequency_assert_jitter", FT_UINT16, BASE_DEC, NULL, 0x0, "Jitter, in microseconds", HFILL}},
+    {&hf_bthci_cmd_mws_priority_assert_offset_request, {"MWS Priority Assert Offset Request", "bthci_cmd.mws_priority_assert_offset_request", FT_INT16, BASE_DEC, NULL, 0x0, "Offset, in microseconds", HFILL}},
     {&hf_bthci_cmd_transport_layer, {"Transport Layer", "bthci_cmd.transport_layer", FT_UINT8, BASE_HEX, NULL, 0x0, "Transport Layer", HFILL}},
     {&hf_bthci_cmd_to_mws_baud_rate, {"To MWS Baud Rate", "bthci_cmd.to_mws_baud_rate", FT_UINT32, BASE_DEC, NULL, 0x0, "To MWS Baud Rate", HFILL}},
     {&hf_bthci_cmd_from_mws_baud_rate, {"From MWS Baud Rate", "bthci_cmd.from_mws_baud_rate", FT_UINT32, BASE_DEC, NULL, 0x0, "From MWS Baud Rate", HFILL}},
@@ -2019,22 +2047,22 @@ static const cmd_param host_controller_baseband_params[] = {
     {0x6F, &hf_bthci_cmd_frame_sync_assert_offset, 5, 2},
     {0x6F, &hf_bthci_cmd_frame_sync_assert_jitter, 7, 2},
     {0x6F, &hf_bthci_cmd_num_periods, 9, 1},
-    /* Set MWS Signaling: fifteen offsets and jitters in microseconds */
-    {0x70, &hf_bthci_cmd_mws_signaling, 3, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 5, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 7, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 9, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 11, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 13, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 15, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 17, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 19, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 21, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 23, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 25, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 27, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 29, 2},
-    {0x70, &hf_bthci_cmd_mws_signaling, 31, 2},
+    /* Set MWS Signaling */
+    {0x70, &hf_bthci_cmd_mws_rx_assert_offset, 3, 2},
+    {0x70, &hf_bthci_cmd_mws_rx_assert_jitter, 5, 2},
+    {0x70, &hf_bthci_cmd_mws_rx_deassert_offset, 7, 2},
+    {0x70, &hf_bthci_cmd_mws_rx_deassert_jitter, 9, 2},
+    {0x70, &hf_bthci_cmd_mws_tx_assert_offset, 11, 2},
+    {0x70, &hf_bthci_cmd_mws_tx_assert_jitter, 13, 2},
+    {0x70, &hf_bthci_cmd_mws_tx_deassert_offset, 15, 2},
+    {0x70, &hf_bthci_cmd_mws_tx_deassert_jitter, 17, 2},
+    {0x70, &hf_bthci_cmd_mws_pattern_assert_offset, 19, 2},
+    {0x70, &hf_bthci_cmd_mws_pattern_assert_jitter, 21, 2},
+    {0x70, &hf_bthci_cmd_mws_inactivity_duration_assert_offset, 23, 2},
+    {0x70, &hf_bthci_cmd_mws_inactivity_duration_assert_jitter, 25, 2},
+    {0x70, &hf_bthci_cmd_mws_scan_frequency_assert_offset, 27, 2},
+    {0x70, &hf_bthci_cmd_mws_scan_frequency_assert_jitter, 29, 2},
+    {0x70, &hf_bthci_cmd_mws_priority_assert_offset_request, 31, 2},
     /* Set MWS Transport Layer */
     {0x71, &hf_bthci_cmd_transport_layer, 3, 1},
     {0x71, &hf_bthci_cmd_to_mws_baud_rate, 4, 4},

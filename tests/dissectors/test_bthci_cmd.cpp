@@ -967,6 +967,22 @@ TEST(BthciCmdLater, HostControllerAndBaseband)
           {"bthci_cmd.period_type", 12, 1, "Period Type: Downlink (0x00)"},
           {"bthci_cmd.period_duration", 13, 2, nullptr},
           {"bthci_cmd.period_type", 15, 1, "Period Type: Uplink (0x01)"}}},
+        {"Set MWS Signaling", "01 70 0c 1e f6 ff 05 00 0a 00 05 00" + repeat("00", 22), "ok",
+         {{"bthci_cmd.mws_rx_assert_offset", 3, 2, "MWS RX Assert Offset: -10"},
+          {"bthci_cmd.mws_rx_assert_jitter", 5, 2, "MWS RX Assert Jitter: 5"},
+          {"bthci_cmd.mws_rx_deassert_offset", 7, 2, "MWS RX Deassert Offset: 10"},
+          {"bthci_cmd.mws_rx_deassert_jitter", 9, 2, nullptr},
+          {"bthci_cmd.mws_tx_assert_offset", 11, 2, nullptr},
+          {"bthci_cmd.mws_tx_assert_jitter", 13, 2, nullptr},
+          {"bthci_cmd.mws_tx_deassert_offset", 15, 2, nullptr},
+          {"bthci_cmd.mws_tx_deassert_jitter", 17, 2, nullptr},
+          {"bthci_cmd.mws_pattern_assert_offset", 19, 2, nullptr},
+          {"bthci_cmd.mws_pattern_assert_jitter", 21, 2, nullptr},
+          {"bthci_cmd.mws_inactivity_duration_assert_offset", 23, 2, nullptr},
+          {"bthci_cmd.mws_inactivity_duration_assert_jitter", 25, 2, nullptr},
+          {"bthci_cmd.mws_scan_frequency_assert_offset", 27, 2, nullptr},
+          {"bthci_cmd.mws_scan_frequency_assert_jitter", 29, 2, nullptr},
+          {"bthci_cmd.mws_priority_assert_offset_request", 31, 2, "MWS Priority Assert Offset Request: 0"}}},
         {"Set MWS Transport Layer", "01 71 0c 09 01 00 c2 01 00 00 c2 01 00", "ok",
          {{"bthci_cmd.transport_layer", 3, 1, "Transport Layer: 0x01"},
           {"bthci_cmd.to_mws_baud_rate", 4, 4, "To MWS Baud Rate: 115200"},
@@ -1856,7 +1872,7 @@ TEST(BthciCmdLater, NoNamedCommandWithParametersShowsRawBytes)
 // ---- registration ----
 
 // The fields the later commands added after the first decoder's 122.
-constexpr size_t kLaterFields = 393;
+constexpr size_t kLaterFields = 407;
 
 std::vector<const header_field_info*> command_fields()
 {
