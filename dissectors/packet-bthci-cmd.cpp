@@ -514,6 +514,11 @@ static int hf_bthci_cmd_tx_flow_spec = -1;
 static int hf_bthci_cmd_rx_flow_spec = -1;
 static int hf_bthci_cmd_logical_link_handle = -1;
 static int hf_bthci_cmd_tx_flow_spec_id = -1;
+static int hf_bthci_cmd_flow_spec_identifier = -1;
+static int hf_bthci_cmd_flow_spec_service_type = -1;
+static int hf_bthci_cmd_max_sdu_size = -1;
+static int hf_bthci_cmd_sdu_inter_arrival_time = -1;
+static int hf_bthci_cmd_flow_spec_flush_timeout = -1;
 static int hf_bthci_cmd_coding_format = -1;
 static int hf_bthci_cmd_tx_coding_format = -1;
 static int hf_bthci_cmd_rx_coding_format = -1;
@@ -894,6 +899,7 @@ static int hf_bthci_cmd_evt_mask2_1a = -1;
 static gint ett_bthci_cmd = -1;
 static gint ett_opcode = -1;
 static gint ett_phy_parameters = -1;
+static gint ett_flow_spec = -1;
 
 /* Fields, in registration order. */
 static hf_register_info hf[] = {
@@ -1050,6 +1056,11 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_rx_flow_spec, {"Rx Flow Spec", "bthci_cmd.rx_flow_spec", FT_BYTES, BASE_NONE, NULL, 0x0, "Extended flow specification for the receive direction", HFILL}},
     {&hf_bthci_cmd_logical_link_handle, {"Logical Link Handle", "bthci_cmd.logical_link_handle", FT_UINT16, BASE_HEX, NULL, 0x0, "Logical Link Handle", HFILL}},
     {&hf_bthci_cmd_tx_flow_spec_id, {"Tx Flow Spec ID", "bthci_cmd.tx_flow_spec_id", FT_UINT8, BASE_DEC, NULL, 0x0, "Tx Flow Spec ID", HFILL}},
+    {&hf_bthci_cmd_flow_spec_identifier, {"Identifier", "bthci_cmd.flow_spec_identifier", FT_UINT8, BASE_HEX, NULL, 0x0, "Identifier of the extended flow specification", HFILL}},
+    {&hf_bthci_cmd_flow_spec_service_type, {"Service Type", "bthci_cmd.flow_spec_service_type", FT_UINT8, BASE_HEX, VALS(cmd_service_types), 0x0, "Service type of the extended flow specification", HFILL}},
+    {&hf_bthci_cmd_max_sdu_size, {"Maximum SDU Size", "bthci_cmd.max_sdu_size", FT_UINT16, BASE_DEC, NULL, 0x0, "Maximum SDU size, in bytes", HFILL}},
+    {&hf_bthci_cmd_sdu_inter_arrival_time, {"SDU Inter-arrival Time", "bthci_cmd.sdu_inter_arrival_time", FT_UINT32, BASE_DEC, NULL, 0x0, "SDU inter-arrival time, in microseconds", HFILL}},
+    {&hf_bthci_cmd_flow_spec_flush_timeout, {"Flush Timeout", "bthci_cmd.flow_spec_flush_timeout", FT_UINT32, BASE_DEC, NULL, 0x0, "Flush timeout, in microseconds", HFILL}},
     {&hf_bthci_cmd_coding_format, {"Coding Format", "bthci_cmd.coding_format", FT_UINT8, BASE_HEX, VALS(cmd_coding_format_vals), 0x0, "Coding Format", HFILL}},
     {&hf_bthci_cmd_tx_coding_format, {"Transmit Coding Format", "bthci_cmd.tx_coding_format", FT_UINT8, BASE_HEX, VALS(cmd_coding_format_vals), 0x0, "Transmit Coding Format", HFILL}},
     {&hf_bthci_cmd_rx_coding_format, {"Receive Coding Format", "bthci_cmd.rx_coding_format", FT_UINT8, BASE_HEX, VALS(cmd_coding_format_vals), 0x0, "Receive Coding Format", HFILL}},
@@ -1432,6 +1443,7 @@ static gint *ett[] = {
     &ett_bthci_cmd,
     &ett_opcode,
     &ett_phy_parameters,
+    &ett_flow_spec,
 };
 
 /* ---- parameter layouts ---- */
@@ -1575,6 +1587,7 @@ enum param_text {
     LE_ADDRESS,             /* the kind of an LE address whose type is the byte before it */
     LE_RANDOM_ADDRESS,      /* the kind of a random LE address */
     CLASS_OF_DEVICE,        /* a Class of Device, with its classes beneath it */
+    EXTENDED_FLOW_SPEC,     /* an extended flow specification, with its items beneath it */
 };
 
 /*
@@ -1727,12 +1740,12 @@ static const cmd_param link_control_params[] = {
     {0x37, &hf_bthci_cmd_reason, 4, 1},
     /* Create Logical Link */
     {0x38, &hf_bthci_cmd_physical_link_handle, 3, 1},
-    {0x38, &hf_bthci_cmd_tx_flow_spec, 4, 16},
-    {0x38, &hf_bthci_cmd_rx_flow_spec, 20, 16},
+    {0x38, &hf_bthci_cmd_tx_flow_spec, 4, 16, EXTENDED_FLOW_SPEC},
+    {0x38, &hf_bthci_cmd_rx_flow_spec, 20, 16, EXTENDED_FLOW_SPEC},
     /* Accept Logical Link */
     {0x39, &hf_bthci_cmd_physical_link_handle, 3, 1},
-    {0x39, &hf_bthci_cmd_tx_flow_spec, 4, 16},
-    {0x39, &hf_bthci_cmd_rx_flow_spec, 20, 16},
+    {0x39, &hf_bthci_cmd_tx_flow_spec, 4, 16, EXTENDED_FLOW_SPEC},
+    {0x39, &hf_bthci_cmd_rx_flow_spec, 20, 16, EXTENDED_FLOW_SPEC},
     /* Disconnect Logical Link */
     {0x3A, &hf_bthci_cmd_logical_link_handle, 3, 2},
     /* Logical Link Cancel */
@@ -1740,8 +1753,8 @@ static const cmd_param link_control_params[] = {
     {0x3B, &hf_bthci_cmd_tx_flow_spec_id, 4, 1},
     /* Flow Spec Modify */
     {0x3C, &hf_bthci_cmd_connection_handle, 3, 2},
-    {0x3C, &hf_bthci_cmd_tx_flow_spec, 5, 16},
-    {0x3C, &hf_bthci_cmd_rx_flow_spec, 21, 16},
+    {0x3C, &hf_bthci_cmd_tx_flow_spec, 5, 16, EXTENDED_FLOW_SPEC},
+    {0x3C, &hf_bthci_cmd_rx_flow_spec, 21, 16, EXTENDED_FLOW_SPEC},
     /* Enhanced Setup Synchronous Connection */
     {0x3D, &hf_bthci_cmd_connection_handle, 3, 2},
     {0x3D, &hf_bthci_cmd_tx_bandwidth, 5, 4},
@@ -2995,12 +3008,27 @@ static void append_param_text(proto_item *item, tvbuff_t *tvb, gint offset, gint
     case LE_ADDRESS:
     case LE_RANDOM_ADDRESS:
     case CLASS_OF_DEVICE:
+    case EXTENDED_FLOW_SPEC:
         break;
     }
     proto_item_append_text(item, " slots (%g msec)", value * 0.625);
 }
 
-/* The item of one parameter, with its computed text. */
+/* The items of an extended flow specification: field, offset in it and size. */
+static const struct {
+    const int *field;
+    gint offset;
+    gint length;
+} extended_flow_spec_items[] = {
+    {&hf_bthci_cmd_flow_spec_identifier, 0, 1},
+    {&hf_bthci_cmd_flow_spec_service_type, 1, 1},
+    {&hf_bthci_cmd_max_sdu_size, 2, 2},
+    {&hf_bthci_cmd_sdu_inter_arrival_time, 4, 4},
+    {&hf_bthci_cmd_access_latency, 8, 4},
+    {&hf_bthci_cmd_flow_spec_flush_timeout, 12, 4},
+};
+
+/* The item of one parameter, with its computed text or the items beneath it. */
 static void add_param(proto_tree *tree, int hf, tvbuff_t *tvb, gint offset, gint length, gboolean little_endian,
                       param_text text)
 {
@@ -3009,6 +3037,12 @@ static void add_param(proto_tree *tree, int hf, tvbuff_t *tvb, gint offset, gint
         return;
     }
     proto_item *item = proto_tree_add_item(tree, hf, tvb, offset, length, little_endian);
+    if (text == EXTENDED_FLOW_SPEC) {
+        proto_tree *spec = proto_item_add_subtree(item, ett_flow_spec);
+        for (const auto &part : extended_flow_spec_items)
+            proto_tree_add_item(spec, *part.field, tvb, offset + part.offset, part.length, TRUE);
+        return;
+    }
     append_param_text(item, tvb, offset, length, text);
 }
 

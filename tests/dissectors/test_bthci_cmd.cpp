@@ -815,6 +815,54 @@ TEST(BthciCmdLater, LinkControl)
     });
 }
 
+// The two extended flow specifications of the AMP logical link commands,
+// each with its items beneath it.
+TEST(BthciCmdLater, ExtendedFlowSpecifications)
+{
+    const std::string tx = " 01 01 9c 02 10 27 00 00 20 4e 00 00 ff ff ff ff";
+    const std::string rx = " 02 02 40 00 e8 03 00 00 64 00 00 00 00 00 00 00";
+    struct {
+        const char* hex_head;
+        int first;
+    } cases[] = {
+        {"01 38 04 21 05", 4}, // Create Logical Link: the physical link handle first
+        {"01 39 04 21 05", 4}, // Accept Logical Link
+        {"01 3c 04 22 05 00", 5}, // Flow Spec Modify: the handle first
+    };
+    Capture c;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.hex_head);
+        Decoded d = c.hci(k.hex_head + tx + rx);
+        EXPECT_EQ(d.status, "ok");
+        std::vector<const Item*> params = parameter_items(d);
+        ASSERT_EQ(params.size(), 3u) << d.tree;
+        const Item* cmd = command_item(d);
+        const Item* tx_item = params[1];
+        const Item* rx_item = params[2];
+        EXPECT_EQ(tx_item->field, "bthci_cmd.tx_flow_spec");
+        EXPECT_EQ(tx_item->offset - cmd->offset, k.first);
+        EXPECT_EQ(rx_item->field, "bthci_cmd.rx_flow_spec");
+        EXPECT_EQ(rx_item->offset - cmd->offset, k.first + 16);
+
+        std::vector<const Item*> items = d.children(tx_item);
+        ASSERT_EQ(items.size(), 6u);
+        EXPECT_EQ(items[0]->text, "Identifier: 0x01");
+        EXPECT_EQ(items[1]->text, "Service Type: Best Effort (0x01)");
+        EXPECT_EQ(items[2]->text, "Maximum SDU Size: 668");
+        EXPECT_EQ(items[3]->text, "SDU Inter-arrival Time: 10000");
+        EXPECT_EQ(items[4]->text, "Access Latency: 20000");
+        EXPECT_EQ(items[5]->text, "Flush Timeout: 4294967295");
+        const int at[] = {0, 1, 2, 4, 8, 12};
+        for (size_t i = 0; i < items.size(); i++)
+            EXPECT_EQ(items[i]->offset - cmd->offset, k.first + at[i]);
+        items = d.children(rx_item);
+        ASSERT_EQ(items.size(), 6u);
+        EXPECT_EQ(items[1]->text, "Service Type: Guaranteed (0x02)");
+        EXPECT_EQ(items[5]->text, "Flush Timeout: 0");
+        EXPECT_EQ(items[5]->offset - cmd->offset, k.first + 28);
+    }
+}
+
 // The 59 parameter bytes of the enhanced synchronous connection: mSBC on the
 // air, linear PCM from the host over HCI.
 TEST(BthciCmdLater, EnhancedSetupSynchronousConnection)
@@ -1872,7 +1920,7 @@ TEST(BthciCmdLater, NoNamedCommandWithParametersShowsRawBytes)
 // ---- registration ----
 
 // The fields the later commands added after the first decoder's 122.
-constexpr size_t kLaterFields = 407;
+constexpr size_t kLaterFields = 412;
 
 std::vector<const header_field_info*> command_fields()
 {
