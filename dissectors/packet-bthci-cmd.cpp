@@ -2778,6 +2778,15 @@ static const list_item bis_entry[] = {
 static const list_item subevent_entry[] = {
     {&hf_bthci_cmd_subevent, 0, 1},
 };
+/* The items of an extended flow specification (not a list: one parameter). */
+static const list_item extended_flow_spec_items[] = {
+    {&hf_bthci_cmd_flow_spec_identifier, 0, 1},
+    {&hf_bthci_cmd_flow_spec_service_type, 1, 1},
+    {&hf_bthci_cmd_max_sdu_size, 2, 2},
+    {&hf_bthci_cmd_sdu_inter_arrival_time, 4, 4},
+    {&hf_bthci_cmd_access_latency, 8, 4},
+    {&hf_bthci_cmd_flow_spec_flush_timeout, 12, 4},
+};
 
 struct counted_list {
     guint16 ocf;
@@ -3014,20 +3023,6 @@ static void append_param_text(proto_item *item, tvbuff_t *tvb, gint offset, gint
     proto_item_append_text(item, " slots (%g msec)", value * 0.625);
 }
 
-/* The items of an extended flow specification: field, offset in it and size. */
-static const struct {
-    const int *field;
-    gint offset;
-    gint length;
-} extended_flow_spec_items[] = {
-    {&hf_bthci_cmd_flow_spec_identifier, 0, 1},
-    {&hf_bthci_cmd_flow_spec_service_type, 1, 1},
-    {&hf_bthci_cmd_max_sdu_size, 2, 2},
-    {&hf_bthci_cmd_sdu_inter_arrival_time, 4, 4},
-    {&hf_bthci_cmd_access_latency, 8, 4},
-    {&hf_bthci_cmd_flow_spec_flush_timeout, 12, 4},
-};
-
 /* The item of one parameter, with its computed text or the items beneath it. */
 static void add_param(proto_tree *tree, int hf, tvbuff_t *tvb, gint offset, gint length, gboolean little_endian,
                       param_text text)
@@ -3039,7 +3034,7 @@ static void add_param(proto_tree *tree, int hf, tvbuff_t *tvb, gint offset, gint
     proto_item *item = proto_tree_add_item(tree, hf, tvb, offset, length, little_endian);
     if (text == EXTENDED_FLOW_SPEC) {
         proto_tree *spec = proto_item_add_subtree(item, ett_flow_spec);
-        for (const auto &part : extended_flow_spec_items)
+        for (const list_item &part : extended_flow_spec_items)
             proto_tree_add_item(spec, *part.field, tvb, offset + part.offset, part.length, TRUE);
         return;
     }
