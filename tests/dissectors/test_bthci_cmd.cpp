@@ -1912,7 +1912,8 @@ TEST(BthciCmdLater, NoNamedCommandWithParametersShowsRawBytes)
         std::string hex = "01 " + btd::test::to_hex({uint8_t(row->value), uint8_t(row->value >> 8), 0xff}) +
                           repeat("01", 255);
         Decoded d = c.hci(hex);
-        EXPECT_EQ(d.info, std::string("-> ") + row->strptr);
+        // the name (the bytes need not make sense: advertising data of ones is malformed)
+        EXPECT_EQ(d.info.rfind(std::string("-> ") + row->strptr, 0), 0u) << d.info;
         EXPECT_EQ(d.find("bthci_cmd.params") != nullptr, none.count(row->value) > 0) << d.tree;
     }
 }
