@@ -168,6 +168,14 @@ static const value_string cmd_data_path_direction_vals[] = {
     {0, NULL},
 };
 
+/* LE Remove ISO Data Path: one bit per direction. */
+static const value_string cmd_data_path_directions_vals[] = {
+    {0x01, "Input (Host to Controller)"},
+    {0x02, "Output (Controller to Host)"},
+    {0x03, "Input and output"},
+    {0, NULL},
+};
+
 static const value_string cmd_logical_transport_type_vals[] = {
     {0x00, "BR/EDR ACL"},
     {0x01, "BR/EDR SCO or eSCO"},
@@ -629,6 +637,7 @@ static int hf_bthci_cmd_extended_page_timeout = -1;
 static int hf_bthci_cmd_extended_inquiry_length = -1;
 static int hf_bthci_cmd_ecosystem_base_interval = -1;
 static int hf_bthci_cmd_data_path_direction = -1;
+static int hf_bthci_cmd_data_path_directions = -1;
 static int hf_bthci_cmd_data_path_id = -1;
 static int hf_bthci_cmd_vendor_specific_config_length = -1;
 static int hf_bthci_cmd_vendor_specific_config = -1;
@@ -1171,6 +1180,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_extended_inquiry_length, {"Extended Inquiry Length", "bthci_cmd.extended_inquiry_length", FT_UINT16, BASE_DEC, NULL, 0x0, "Extended Inquiry Length", HFILL}},
     {&hf_bthci_cmd_ecosystem_base_interval, {"Ecosystem Base Interval", "bthci_cmd.ecosystem_base_interval", FT_UINT16, BASE_DEC, NULL, 0x0, "Ecosystem Base Interval", HFILL}},
     {&hf_bthci_cmd_data_path_direction, {"Data Path Direction", "bthci_cmd.data_path_direction", FT_UINT8, BASE_HEX, VALS(cmd_data_path_direction_vals), 0x0, "Data Path Direction", HFILL}},
+    {&hf_bthci_cmd_data_path_directions, {"Data Path Direction", "bthci_cmd.data_path_directions", FT_UINT8, BASE_HEX, VALS(cmd_data_path_directions_vals), 0x0, "The data paths to remove: bit 0 input, bit 1 output", HFILL}},
     {&hf_bthci_cmd_data_path_id, {"Data Path ID", "bthci_cmd.data_path_id", FT_UINT8, BASE_HEX, VALS(cmd_data_path_vals), 0x0, "Data Path ID", HFILL}},
     {&hf_bthci_cmd_vendor_specific_config_length, {"Vendor-Specific Config Length", "bthci_cmd.vendor_specific_config_length", FT_UINT8, BASE_DEC, NULL, 0x0, "Vendor-Specific Config Length", HFILL}},
     {&hf_bthci_cmd_vendor_specific_config, {"Vendor-Specific Config", "bthci_cmd.vendor_specific_config", FT_BYTES, BASE_NONE, NULL, 0x0, "Vendor-Specific Config", HFILL}},
@@ -2592,7 +2602,7 @@ static const cmd_param le_controller_params[] = {
     {0x6E, &hf_bthci_cmd_codec_configuration_length, 15, 1},
     /* LE Remove ISO Data Path */
     {0x6F, &hf_bthci_cmd_connection_handle, 3, 2},
-    {0x6F, &hf_bthci_cmd_data_path_direction, 5, 1},
+    {0x6F, &hf_bthci_cmd_data_path_directions, 5, 1},
     /* LE ISO Transmit Test */
     {0x70, &hf_bthci_cmd_connection_handle, 3, 2},
     {0x70, &hf_bthci_cmd_iso_payload_type, 5, 1},

@@ -1875,8 +1875,13 @@ TEST(BthciCmdLater, Iso)
           {"bthci_cmd.controller_delay", 12, 3, "Controller Delay: 10000"},
           {"bthci_cmd.codec_configuration_length", 15, 1, "Codec Configuration Length: 2"},
           {"bthci_cmd.codec_configuration", 16, 2, "Codec Configuration: aabb"}}},
-        {"LE Remove ISO Data Path", "01 6f 20 03 60 00 01", "ok",
-         {{"bthci_cmd.connection_handle", 3, 2, nullptr}, {"bthci_cmd.data_path_direction", 5, 1, nullptr}}},
+        // one bit per direction here, unlike the direction of a data path being set up
+        {"LE Remove ISO Data Path", "01 6f 20 03 60 00 03", "ok",
+         {{"bthci_cmd.connection_handle", 3, 2, nullptr},
+          {"bthci_cmd.data_path_directions", 5, 1, "Data Path Direction: Input and output (0x03)"}}},
+        {"LE Remove ISO Data Path, the output", "01 6f 20 03 60 00 02", "ok",
+         {{"bthci_cmd.connection_handle", 3, 2, nullptr},
+          {"bthci_cmd.data_path_directions", 5, 1, "Data Path Direction: Output (Controller to Host) (0x02)"}}},
         {"LE ISO Transmit Test", "01 70 20 03 60 00 02", "ok",
          {{"bthci_cmd.connection_handle", 3, 2, nullptr},
           {"bthci_cmd.iso_payload_type", 5, 1, "Payload Type: Maximum length (0x02)"}}},
@@ -1921,7 +1926,7 @@ TEST(BthciCmdLater, NoNamedCommandWithParametersShowsRawBytes)
 // ---- registration ----
 
 // The fields the later commands added after the first decoder's 122.
-constexpr size_t kLaterFields = 412;
+constexpr size_t kLaterFields = 413;
 
 std::vector<const header_field_info*> command_fields()
 {
