@@ -1762,7 +1762,7 @@ static const cmd_param link_control_params[] = {
     {0x3B, &hf_bthci_cmd_physical_link_handle, 3, 1},
     {0x3B, &hf_bthci_cmd_tx_flow_spec_id, 4, 1},
     /* Flow Spec Modify */
-    {0x3C, &hf_bthci_cmd_connection_handle, 3, 2},
+    {0x3C, &hf_bthci_cmd_logical_link_handle, 3, 2},
     {0x3C, &hf_bthci_cmd_tx_flow_spec, 5, 16, EXTENDED_FLOW_SPEC},
     {0x3C, &hf_bthci_cmd_rx_flow_spec, 21, 16, EXTENDED_FLOW_SPEC},
     /* Enhanced Setup Synchronous Connection */

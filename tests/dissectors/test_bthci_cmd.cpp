@@ -827,7 +827,7 @@ TEST(BthciCmdLater, ExtendedFlowSpecifications)
     } cases[] = {
         {"01 38 04 21 05", 4}, // Create Logical Link: the physical link handle first
         {"01 39 04 21 05", 4}, // Accept Logical Link
-        {"01 3c 04 22 05 00", 5}, // Flow Spec Modify: the handle first
+        {"01 3c 04 22 05 00", 5}, // Flow Spec Modify: the logical link handle first
     };
     Capture c;
     for (const auto& k : cases) {
@@ -837,6 +837,7 @@ TEST(BthciCmdLater, ExtendedFlowSpecifications)
         std::vector<const Item*> params = parameter_items(d);
         ASSERT_EQ(params.size(), 3u) << d.tree;
         const Item* cmd = command_item(d);
+        EXPECT_EQ(params[0]->field, k.first == 4 ? "bthci_cmd.physical_link_handle" : "bthci_cmd.logical_link_handle");
         const Item* tx_item = params[1];
         const Item* rx_item = params[2];
         EXPECT_EQ(tx_item->field, "bthci_cmd.tx_flow_spec");
