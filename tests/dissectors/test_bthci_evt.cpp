@@ -115,7 +115,7 @@ TEST(BthciEvtHeader, OutgoingEventWritesTheOtherArrow)
 
 TEST(BthciEvtHeader, UnknownCodesShowOneParameterItem)
 {
-    for (const char *code : {"00", "21", "ff"}) {
+    for (const char *code : {"00", "24", "37", "5a"}) {
         SCOPED_TRACE(code);
         Capture c;
         auto d = c.hci(event(std::string(code) + " 04 01 02 03 04"));
@@ -130,6 +130,17 @@ TEST(BthciEvtHeader, UnknownCodesShowOneParameterItem)
         EXPECT_EQ(params->length, 4);
         EXPECT_EQ(layout_of(d), "params:2:4");
     }
+}
+
+// The vendor-specific event is named, and its parameters stay bytes: only its maker knows them.
+TEST(BthciEvtHeader, VendorSpecificEventShowsItsParametersAsBytes)
+{
+    Capture c;
+    auto d = c.hci(event("ff 04 01 02 03 04"));
+    EXPECT_EQ(d.status, "ok");
+    EXPECT_EQ(d.info, "-> Vendor-Specific");
+    EXPECT_EQ(d.find("bthci_evt.code")->text, "Event Code: Vendor-Specific (0xff)");
+    EXPECT_EQ(layout_of(d), "params:2:4");
 }
 
 TEST(BthciEvtHeader, OneByteEventEndsAtTheLength)
@@ -299,32 +310,273 @@ static const struct {
     {0x1803, ""},
 };
 
+// The return parameters of the commands of Bluetooth 1.2 to 5.4, by command
+// group, zero-filled as above (every count is 0, every extended feature page
+// is page 0).
+static const struct {
+    unsigned opcode;
+    const char *layout;
+} newer_return_cases[] = {
+    {0x0408, "bd_addr:6:6"},
+    {0x041A, "bd_addr:6:6"},
+    {0x0420, "connection_handle:6:2 lmp_handle:8:1"},
+    {0x042B, "bd_addr:6:6"},
+    {0x042C, "bd_addr:6:6"},
+    {0x042D, "bd_addr:6:6"},
+    {0x042E, "bd_addr:6:6"},
+    {0x042F, "bd_addr:6:6"},
+    {0x0430, "bd_addr:6:6"},
+    {0x0433, "bd_addr:6:6"},
+    {0x0434, "bd_addr:6:6"},
+    {0x043B, "physical_link_handle:6:1 tx_flow_spec_id:7:1"},
+    {0x0440, "bd_addr:6:6"},
+    {0x0441, "lt_addr:6:1 cpb_interval:7:2"},
+    {0x0442, "bd_addr:6:6 lt_addr:12:1"},
+    {0x0445, "bd_addr:6:6"},
+    {0x080E, "link_policy_switch:6:2 link_policy_hold:6:2 link_policy_sniff:6:2 link_policy_park:6:2"},
+    {0x080F, ""},
+    {0x0811, "connection_handle:6:2"},
+    {0x0C3F, ""},
+    {0x0C42, "inquiry_scan_type:6:1"},
+    {0x0C43, ""},
+    {0x0C44, "inquiry_mode:6:1"},
+    {0x0C45, ""},
+    {0x0C46, "page_scan_type:6:1"},
+    {0x0C47, ""},
+    {0x0C48, "afh_channel_assessment_mode:6:1"},
+    {0x0C49, ""},
+    {0x0C51, "fec_required:6:1 eir:7:240"},
+    {0x0C52, ""},
+    {0x0C55, "simple_pairing_mode:6:1"},
+    {0x0C56, ""},
+    {0x0C57, "hash_c:6:16 randomizer_r:22:16"},
+    {0x0C58, "transmit_power_level:6:1"},
+    {0x0C59, ""},
+    {0x0C5A, "erroneous_data_reporting:6:1"},
+    {0x0C5B, ""},
+    {0x0C60, "bd_addr:6:6"},
+    {0x0C61, "timeout:6:2"},
+    {0x0C62, ""},
+    {0x0C63, ""},
+    {0x0C64, "location_domain_aware:6:1 location_domain:7:2 location_domain_options:9:1 location_options:10:1"},
+    {0x0C65, ""},
+    {0x0C66, "flow_control_mode:6:1"},
+    {0x0C67, ""},
+    {0x0C68, "connection_handle:6:2 tx_power_level_gfsk:8:1 tx_power_level_dqpsk:9:1 tx_power_level_8dpsk:10:1"},
+    {0x0C69, "logical_link_handle:6:2 best_effort_flush_timeout:8:4"},
+    {0x0C6A, ""},
+    {0x0C6C, "le_supported_host:6:1 simultaneous_le_host:7:1"},
+    {0x0C6D, ""},
+    {0x0C6E, ""},
+    {0x0C6F, ""},
+    {0x0C70, "mws_signaling_timing:6:2 mws_signaling_timing:8:2 mws_signaling_timing:10:2 mws_signaling_timing:12:2 mws_signaling_timing:14:2 mws_signaling_timing:16:2 mws_signaling_timing:18:2 mws_signaling_timing:20:2 mws_signaling_timing:22:2 mws_signaling_timing:24:2 mws_signaling_timing:26:2 mws_signaling_timing:28:2 mws_signaling_timing:30:2 mws_signaling_timing:32:2 mws_signaling_timing:34:2 mws_signaling_timing:36:2"},
+    {0x0C71, ""},
+    {0x0C72, ""},
+    {0x0C73, ""},
+    {0x0C74, "lt_addr:6:1"},
+    {0x0C75, "lt_addr:6:1"},
+    {0x0C76, "lt_addr:6:1"},
+    {0x0C77, "sync_train_interval:6:2 sync_train_timeout:8:4 service_data:12:1"},
+    {0x0C78, "sync_train_interval:6:2"},
+    {0x0C79, "secure_connections_host_support:6:1"},
+    {0x0C7A, ""},
+    {0x0C7B, "connection_handle:6:2 authenticated_payload_timeout:8:2"},
+    {0x0C7C, "connection_handle:6:2"},
+    {0x0C7D, "hash_c:6:16 randomizer_r:22:16 hash_c_256:38:16 randomizer_r_256:54:16"},
+    {0x0C7E, "extended_page_timeout:6:2"},
+    {0x0C7F, ""},
+    {0x0C80, "extended_inquiry_length:6:2"},
+    {0x0C81, ""},
+    {0x0C82, ""},
+    {0x0C83, ""},
+    {0x0C84, ""},
+    {0x1002, "supported_commands:6:64"},
+    {0x1004, "page_number:6:1 max_page_number:7:1 -:8:8"},
+    {0x100A, "max_acl_data_packet_length:6:2 data_block_length:8:2 total_num_data_blocks:10:2"},
+    {0x100B, "num_standard_codecs:6:1 num_vendor_codecs:7:1"},
+    {0x100C, "simple_pairing_options:6:1 max_encryption_key_size:7:1"},
+    {0x100D, "num_standard_codecs:6:1 num_vendor_codecs:7:1"},
+    {0x100E, "num_codec_capabilities:6:1"},
+    {0x100F, "min_controller_delay:6:3 max_controller_delay:9:3"},
+    {0x1406, "connection_handle:6:2 afh_mode:8:1 afh_channel_map:9:10"},
+    {0x1407, "connection_handle:6:2 clock:8:4 clock_accuracy:12:2"},
+    {0x1408, "connection_handle:6:2 encryption_key_size:8:1"},
+    {0x1409, "amp_status:6:1 total_bandwidth:7:4 max_guaranteed_bandwidth:11:4 min_latency:15:4 max_pdu_size:19:4 controller_type:23:1 pal_capabilities:24:2 max_amp_assoc_length:26:2 max_flush_timeout:28:4 best_effort_flush_timeout:32:4"},
+    {0x140A, "physical_link_handle:6:1 amp_assoc_remaining_length:7:2 amp_assoc_fragment:9:296"},
+    {0x140B, "physical_link_handle:6:1"},
+    {0x140C, "num_transports:6:1"},
+    {0x140D, ""},
+    {0x1804, ""},
+    {0x1807, ""},
+    {0x1808, ""},
+    {0x180A, "connection_handle:6:2"},
+    {0x2001, ""},
+    {0x2002, "le_acl_data_packet_length:6:2 total_num_le_acl_data_packets:8:1"},
+    {0x2003, "-:6:8"},
+    {0x2005, ""},
+    {0x2006, ""},
+    {0x2007, "transmit_power_level:6:1"},
+    {0x2008, ""},
+    {0x2009, ""},
+    {0x200A, ""},
+    {0x200B, ""},
+    {0x200C, ""},
+    {0x200E, ""},
+    {0x200F, "filter_accept_list_size:6:1"},
+    {0x2010, ""},
+    {0x2011, ""},
+    {0x2012, ""},
+    {0x2014, ""},
+    {0x2015, "connection_handle:6:2 le_channel_map:8:5"},
+    {0x2017, "encrypted_data:6:16"},
+    {0x2018, "random_number:6:8"},
+    {0x201A, "connection_handle:6:2"},
+    {0x201B, "connection_handle:6:2"},
+    {0x201C, "le_states:6:8"},
+    {0x201D, ""},
+    {0x201E, ""},
+    {0x201F, "num_packets:6:2"},
+    {0x2020, "connection_handle:6:2"},
+    {0x2021, "connection_handle:6:2"},
+    {0x2022, "connection_handle:6:2"},
+    {0x2023, "suggested_max_tx_octets:6:2 suggested_max_tx_time:8:2"},
+    {0x2024, ""},
+    {0x2027, ""},
+    {0x2028, ""},
+    {0x2029, ""},
+    {0x202A, "resolving_list_size:6:1"},
+    {0x202B, "bd_addr:6:6"},
+    {0x202C, "bd_addr:6:6"},
+    {0x202D, ""},
+    {0x202E, ""},
+    {0x202F, "supported_max_tx_octets:6:2 supported_max_tx_time:8:2 supported_max_rx_octets:10:2 supported_max_rx_time:12:2"},
+    {0x2030, "connection_handle:6:2 tx_phy:8:1 rx_phy:9:1"},
+    {0x2031, ""},
+    {0x2033, ""},
+    {0x2034, ""},
+    {0x2035, ""},
+    {0x2036, "transmit_power_level:6:1"},
+    {0x2037, ""},
+    {0x2038, ""},
+    {0x2039, ""},
+    {0x203A, "max_advertising_data_length:6:2"},
+    {0x203B, "num_supported_advertising_sets:6:1"},
+    {0x203C, ""},
+    {0x203D, ""},
+    {0x203E, ""},
+    {0x203F, ""},
+    {0x2040, ""},
+    {0x2041, ""},
+    {0x2042, ""},
+    {0x2045, ""},
+    {0x2046, ""},
+    {0x2047, ""},
+    {0x2048, ""},
+    {0x2049, ""},
+    {0x204A, "periodic_advertiser_list_size:6:1"},
+    {0x204B, "min_tx_power:6:1 max_tx_power:7:1"},
+    {0x204C, "rf_tx_path_compensation:6:2 rf_rx_path_compensation:8:2"},
+    {0x204D, ""},
+    {0x204E, ""},
+    {0x204F, ""},
+    {0x2050, ""},
+    {0x2051, ""},
+    {0x2052, ""},
+    {0x2053, "sync_handle:6:2"},
+    {0x2054, "connection_handle:6:2"},
+    {0x2055, "connection_handle:6:2"},
+    {0x2056, "connection_handle:6:2"},
+    {0x2057, "connection_handle:6:2"},
+    {0x2058, "supported_switching_sampling_rates:6:1 num_antennae:7:1 max_switching_pattern_length:8:1 max_cte_length:9:1"},
+    {0x2059, ""},
+    {0x205A, "connection_handle:6:2"},
+    {0x205B, "connection_handle:6:2"},
+    {0x205C, "connection_handle:6:2"},
+    {0x205D, ""},
+    {0x205F, ""},
+    {0x2060, "le_acl_data_packet_length:6:2 total_num_le_acl_data_packets:8:1 iso_data_packet_length:9:2 total_num_iso_data_packets:11:1"},
+    {0x2061, "connection_handle:6:2 packet_sequence_number:8:2 tx_time_stamp:10:4 time_offset:14:3"},
+    {0x2062, "cig_id:6:1 cis_count:7:1"},
+    {0x2063, "cig_id:6:1 cis_count:7:1"},
+    {0x2065, "cig_id:6:1"},
+    {0x2067, "connection_handle:6:2"},
+    {0x206C, "big_handle:6:1"},
+    {0x206E, "connection_handle:6:2"},
+    {0x206F, "connection_handle:6:2"},
+    {0x2070, "connection_handle:6:2"},
+    {0x2071, "connection_handle:6:2"},
+    {0x2072, "connection_handle:6:2 received_sdu_count:8:4 missed_sdu_count:12:4 failed_sdu_count:16:4"},
+    {0x2073, "connection_handle:6:2 received_sdu_count:8:4 missed_sdu_count:12:4 failed_sdu_count:16:4"},
+    {0x2074, ""},
+    {0x2075, "connection_handle:6:2 tx_unacked_packets:8:4 tx_flushed_packets:12:4 tx_last_subevent_packets:16:4 retransmitted_packets:20:4 crc_error_packets:24:4 rx_unreceived_packets:28:4 duplicate_packets:32:4"},
+    {0x2076, "connection_handle:6:2 phy:8:1 current_tx_power_level:9:1 max_tx_power_level:10:1"},
+    {0x2078, "connection_handle:6:2"},
+    {0x2079, "connection_handle:6:2"},
+    {0x207A, "connection_handle:6:2"},
+    {0x207B, ""},
+    {0x207C, ""},
+    {0x207D, ""},
+    {0x207F, "transmit_power_level:6:1"},
+    {0x2082, "advertising_handle:6:1"},
+    {0x2083, "sync_handle:6:2"},
+    {0x2084, "sync_handle:6:2"},
+    {0x2086, "advertising_handle:6:1"},
+};
+
 TEST(BthciEvtLayout, CommandCompleteReturnParameters)
 {
     Capture c;
-    for (const auto &k : return_cases) {
-        SCOPED_TRACE(k.opcode);
-        auto d = c.hci(event(command_complete(k.opcode, 0xff, ""), 300));
+    std::vector<std::pair<unsigned, const char *>> cases;
+    for (const auto &k : return_cases)
+        cases.push_back({k.opcode, k.layout});
+    for (const auto &k : newer_return_cases)
+        cases.push_back({k.opcode, k.layout});
+    for (const auto &[opcode, layout] : cases) {
+        SCOPED_TRACE(opcode);
+        auto d = c.hci(event(command_complete(opcode, 0xff, ""), 300));
         EXPECT_EQ(d.status, "ok");
         std::string want = "num_command_packets:2:1 com_opcode:3:2 status:5:1";
-        if (*k.layout)
-            want += std::string(" ") + k.layout;
+        if (*layout)
+            want += std::string(" ") + layout;
         EXPECT_EQ(layout_of(d), want);
     }
 }
 
+// The commands answered by Command Status (and a later event) alone: no
+// return parameters are defined for them.
+static const std::set<unsigned> status_only_commands = {
+    0x0000, 0x0401, 0x0405, 0x0406, 0x0407, 0x0409, 0x040A, 0x040F, 0x0411, 0x0413, 0x0415, 0x0417, 0x0419,
+    0x041B, 0x041C, 0x041D, 0x041F, 0x0428, 0x0429, 0x042A, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A,
+    0x043C, 0x043D, 0x043E, 0x043F, 0x0443, 0x0444, 0x0801, 0x0803, 0x0804, 0x0805, 0x0806, 0x0807, 0x080B,
+    0x0810, 0x0C35, 0x0C53, 0x0C5F, 0x0C6B, 0x1809, 0x200D, 0x2013, 0x2016, 0x2019, 0x2025, 0x2026, 0x2032,
+    0x2043, 0x2044, 0x205E, 0x2064, 0x2066, 0x2068, 0x2069, 0x206A, 0x206B, 0x206D, 0x2077, 0x207E, 0x2085,
+};
+
 // Every other opcode, named or not, gets one "Return Parameter" item over
-// the bytes from offset 5 and no Status.
+// the bytes from offset 5 and no Status: unassigned and vendor-specific
+// opcodes, and the named commands without a case, which are all commands
+// answered by Command Status alone (or LE commands newer than those decoded).
 TEST(BthciEvtLayout, OpcodesWithoutACaseShowTheReturnParameterItem)
 {
     std::set<unsigned> known;
     for (const auto &k : return_cases)
         known.insert(k.opcode);
-    std::vector<unsigned> others = {0xFC01, 0x0C34, 0x1004, 0x2001};
-    for (const value_string *row = cmd_opcode_vals; row->strptr; row++)
-        if (!known.count(row->value))
-            others.push_back(row->value);
-    EXPECT_EQ(others.size(), 4u + 24u); // the 24 named commands without a case
+    for (const auto &k : newer_return_cases)
+        known.insert(k.opcode);
+    std::vector<unsigned> others = {0xFC01, 0x0C34, 0x1010, 0x20FF};
+    std::set<unsigned> old_rows_without_a_case;
+    for (const value_string *row = cmd_opcode_vals; row->strptr; row++) {
+        if (known.count(row->value))
+            continue;
+        SCOPED_TRACE(row->value);
+        others.push_back(row->value);
+        EXPECT_TRUE(status_only_commands.count(row->value) || (row->value >> 10 == 0x08 && (row->value & 0x3FF) > 0x86));
+    }
+    // the 24 named commands of the first table without a case are still without one
+    for (unsigned opcode : {0x0000, 0x0401, 0x0405, 0x0406, 0x0407, 0x0409, 0x040A, 0x040F, 0x0411, 0x0413, 0x0415,
+                            0x0417, 0x0419, 0x041B, 0x041D, 0x041F, 0x0801, 0x0803, 0x0804, 0x0805, 0x0806, 0x0807,
+                            0x080B, 0x0C35})
+        EXPECT_FALSE(known.count(opcode)) << opcode;
 
     Capture c;
     for (unsigned opcode : others) {
@@ -627,7 +879,6 @@ TEST(BthciEvtPresentation, LmpFeaturesOfTheRemoteDevice)
     EXPECT_EQ(block->length, 8);
 
     auto bits = d.children(block);
-    ASSERT_EQ(bits.size(), 21u);
     EXPECT_EQ(texts_of(bits), (std::vector<std::string>{
                                   "3-slot packets: true (1)", "5-slot packets: false (0)", "encryption: false (0)",
                                   "slot offset: false (0)", "timing accuracy: false (0)", "switch: false (0)",
@@ -639,10 +890,36 @@ TEST(BthciEvtPresentation, LmpFeaturesOfTheRemoteDevice)
                                   "CVSD: false (0)", "paging scheme: false (0)", "power control: false (0)",
                                   "transparent SCO data: false (0)",
                                   // three bits, a value the boolean table has no row for
-                                  "Flow control lag: Unknown (7)"}));
+                                  "Flow control lag: Unknown (7)",
+                                  // the bits of bytes 2 to 7 beyond those
+                                  "broadcast encryption: false (0)",
+                                  "EDR ACL 2 Mb/s mode: true (1)", "EDR ACL 3 Mb/s mode: true (1)",
+                                  "enhanced inquiry scan: true (1)", "interlaced inquiry scan: true (1)",
+                                  "interlaced page scan: true (1)", "RSSI with inquiry results: true (1)",
+                                  "extended SCO link (EV3 packets): true (1)",
+                                  "EV4 packets: true (1)", "EV5 packets: true (1)",
+                                  "AFH capable peripheral: true (1)", "AFH classification peripheral: true (1)",
+                                  "BR/EDR not supported: true (1)", "LE supported (controller): true (1)",
+                                  "3-slot EDR ACL packets: true (1)",
+                                  "5-slot EDR ACL packets: true (1)", "sniff subrating: true (1)",
+                                  "pause encryption: true (1)", "AFH capable central: true (1)",
+                                  "AFH classification central: true (1)", "EDR eSCO 2 Mb/s mode: true (1)",
+                                  "EDR eSCO 3 Mb/s mode: true (1)", "3-slot EDR eSCO packets: true (1)",
+                                  "extended inquiry response: true (1)",
+                                  "simultaneous LE and BR/EDR to same device capable (controller): true (1)",
+                                  "secure simple pairing (controller support): true (1)",
+                                  "encapsulated PDU: true (1)", "erroneous data reporting: true (1)",
+                                  "non-flushable packet boundary flag: true (1)",
+                                  "HCI link supervision timeout changed event: true (1)",
+                                  "variable inquiry TX power level: true (1)", "enhanced power control: true (1)",
+                                  "extended features: true (1)"}));
+    static const int new_bytes[] = {2, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 5, 5,
+                                    5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7};
+    ASSERT_EQ(bits.size(), 21u + std::size(new_bytes));
     for (size_t i = 0; i < bits.size(); i++) {
         EXPECT_EQ(bits[i]->field, "bthci_evt.lmp_feature");
-        EXPECT_EQ(event_offset(d, bits[i]), 5 + (int)(i < 8 ? 0 : i < 16 ? 1 : 2));
+        int byte = i < 21 ? (i < 8 ? 0 : i < 16 ? 1 : 2) : new_bytes[i - 21];
+        EXPECT_EQ(event_offset(d, bits[i]), 5 + byte);
         EXPECT_EQ(bits[i]->length, 1);
     }
     EXPECT_EQ(bits[20]->line, ".111 .... = Flow control lag: Unknown (7)");
@@ -657,7 +934,7 @@ TEST(BthciEvtPresentation, LmpFeaturesOfTheLocalDevice)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(event_offset(d, block), 6);
     auto bits = d.children(block);
-    ASSERT_EQ(bits.size(), 21u);
+    ASSERT_EQ(bits.size(), 21u + 33u); // the first three bytes' 21, then the rest of page 0
     EXPECT_EQ(event_offset(d, bits[16]), 8);
     EXPECT_EQ(bits[16]->text, "CVSD: false (0)");
     EXPECT_EQ(bits[20]->text, "Flow control lag: Unknown (3)");
