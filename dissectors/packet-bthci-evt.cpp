@@ -2715,9 +2715,10 @@ static void dissect_mws_signaling(tvbuff_t *tvb, [[maybe_unused]] packet_info *p
 }
 
 /*
- * Get MWS Transport Layer Configuration: the number of transports, each
- * transport's layer and number of baud rates, then every transport's "to"
- * baud rates and last every transport's "from" baud rates (4 bytes each).
+ * Get MWS Transport Layer Configuration: the number of transports, then
+ * each array whole before the next: every transport's layer, every
+ * transport's number of baud rates, all the "to" baud rates and last all the
+ * "from" baud rates (4 bytes each).
  */
 static void dissect_mws_transport_layers(tvbuff_t *tvb, [[maybe_unused]] packet_info *pinfo, proto_tree *tree,
                                          gint offset)
@@ -2725,11 +2726,12 @@ static void dissect_mws_transport_layers(tvbuff_t *tvb, [[maybe_unused]] packet_
     guint8 transports = tvb_get_guint8(tvb, offset);
     proto_tree_add_item(tree, hf_bthci_evt_num_transports, tvb, offset, 1, TRUE);
     offset++;
-    guint rates = 0;
-    for (guint i = 0; i < transports; i++, offset += 2) {
+    for (guint i = 0; i < transports; i++, offset++)
         proto_tree_add_item(tree, hf_bthci_evt_transport_layer, tvb, offset, 1, TRUE);
-        proto_tree_add_item(tree, hf_bthci_evt_num_baud_rates, tvb, offset + 1, 1, TRUE);
-        rates += tvb_get_guint8(tvb, offset + 1);
+    guint rates = 0;
+    for (guint i = 0; i < transports; i++, offset++) {
+        proto_tree_add_item(tree, hf_bthci_evt_num_baud_rates, tvb, offset, 1, TRUE);
+        rates += tvb_get_guint8(tvb, offset);
     }
     for (guint i = 0; i < rates; i++, offset += 4)
         proto_tree_add_item(tree, hf_bthci_evt_to_mws_baud_rate, tvb, offset, 4, TRUE);

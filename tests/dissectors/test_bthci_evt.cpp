@@ -1818,7 +1818,7 @@ TEST(BthciEvtCore, ReturnParametersOfEachCommandGroup)
         {"0e 0c 01 07 14 00 0b 00 78 56 34 12 ff ff",
          "Command Complete",
          {{"bthci_evt.clock", "Clock: 0x12345678"}, {"bthci_evt.clock_accuracy", "Accuracy: 65535"}}},
-        {"0e 11 01 0c 14 00 02 01 01 02 00 00 c2 01 00 10 0e 00 00",
+        {"0e 11 01 0c 14 00 02 01 02 01 00 00 c2 01 00 10 0e 00 00",
          "Command Complete",
          {{"bthci_evt.num_transports", "Number of Transports: 2"},
           {"bthci_evt.transport_layer", "Transport Layer: WCI-1 (0x01)"},
