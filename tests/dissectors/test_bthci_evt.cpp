@@ -73,6 +73,14 @@ std::string hex2(unsigned v)
     return buf;
 }
 
+// The text of a manufacturer: the assigned numbers' name, "Unknown" when the table has none.
+std::string manufacturer_text(unsigned id)
+{
+    char buf[200];
+    snprintf(buf, sizeof buf, "Manufacturer Name: %s (0x%04x)", val_to_str(id, bt_company_id_vals, "Unknown"), id);
+    return buf;
+}
+
 // Command Complete with one allowed command packet for `opcode`, the given
 // parameter total length and return parameters.
 std::string command_complete(unsigned opcode, unsigned length, std::string_view params)
@@ -796,8 +804,6 @@ TEST(BthciEvtValues, CompanyIdentifiers)
         {"0c 00", "Manufacturer Name: Digianswer A/S (0x000c)"},
         {"ff ff", "Manufacturer Name: For use in internal and interoperability tests before a Company ID has been "
                   "assigned. May not be used in products. (0xffff)"},
-        {"0d 00", "Manufacturer Name: Unknown (0x000d)"},
-        {"fe ff", "Manufacturer Name: Unknown (0xfffe)"},
     };
     Capture c;
     for (const auto &k : cases) {
@@ -805,6 +811,13 @@ TEST(BthciEvtValues, CompanyIdentifiers)
         auto d = c.hci(event(std::string("0c 08 00 01 00 01 ") + k.bytes + " 00 00"));
         EXPECT_EQ(d.find("bthci_evt.comp_id")->text, k.text);
     }
+    // identifiers beyond those rows are named from the assigned numbers (13 is Texas Instruments), and
+    // one never assigned stays unknown
+    auto d = c.hci(event("0c 08 00 01 00 01 0d 00 00 00"));
+    EXPECT_EQ(d.find("bthci_evt.comp_id")->text, manufacturer_text(0x000d));
+    EXPECT_EQ(d.find("bthci_evt.comp_id")->text, "Manufacturer Name: Texas Instruments Inc. (0x000d)");
+    d = c.hci(event("0c 08 00 01 00 01 fe ff 00 00"));
+    EXPECT_EQ(d.find("bthci_evt.comp_id")->text, "Manufacturer Name: Unknown (0xfffe)");
 }
 
 // ---- counted groups ----
@@ -1554,14 +1567,6 @@ void check_values(const ValueCase &k)
         ASSERT_NE(item, nullptr) << field;
         EXPECT_EQ(item->text, text);
     }
-}
-
-// The text of a manufacturer: the assigned numbers' name, "Unknown" when the table has none.
-std::string manufacturer_text(unsigned id)
-{
-    char buf[200];
-    snprintf(buf, sizeof buf, "Manufacturer Name: %s (0x%04x)", val_to_str(id, bt_company_id_vals, "Unknown"), id);
-    return buf;
 }
 
 } // namespace
