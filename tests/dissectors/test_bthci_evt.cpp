@@ -1944,6 +1944,7 @@ TEST(BthciEvtCore, RemoteVersionNamesTheManufacturerAndTheLmpVersion)
     EXPECT_EQ(d.info, "-> Read Remote Ver Info Complete");
     EXPECT_EQ(d.find("bthci_evt.lmp_vers_nr")->text, "LMP Version: Bluetooth LMP 5.0 (0x09)");
     EXPECT_EQ(d.find("bthci_evt.comp_id")->text, manufacturer_text(0x000f));
+    EXPECT_EQ(d.find("bthci_evt.comp_id")->text, "Manufacturer Name: Broadcom Corporation (0x000f)");
 }
 
 // Versions 0 to 14: the first two rows as they were, then 1.2 to 6.0.
