@@ -177,6 +177,7 @@ typedef struct _psm_record {
 
 static void add_cid(int in, guint16 cid, guint16 psm)
 {
+    p_state_learnt(proto_btl2cap, (guint32)in << 16 | cid);
     for (cid_info &slot : cid_table[in]) {
         if (slot.cid == 0 || slot.cid == cid) {
             slot.cid = cid;
@@ -190,6 +191,7 @@ static void free_cid(int in, guint16 cid)
 {
     if (cid == 0)
         return;
+    p_state_learnt(proto_btl2cap, (guint32)in << 16 | cid);
     for (cid_info &slot : cid_table[in]) {
         if (slot.cid == cid) {
             slot.cid = 0;
@@ -209,6 +211,7 @@ static guint16 get_psm(int in, guint16 cid)
 {
     if (cid == 0)
         return 0;
+    p_state_used(proto_btl2cap, (guint32)in << 16 | cid);
     for (const cid_info &slot : cid_table[in])
         if (slot.cid == cid)
             return slot.psm;
@@ -217,6 +220,7 @@ static guint16 get_psm(int in, guint16 cid)
 
 static void add_conres(int in, guint16 scid, guint16 dcid, double rel_time)
 {
+    p_state_learnt(proto_btl2cap, (guint32)(2 + in) << 16 | scid);
     for (conres_info &slot : conres_table[in]) {
         if (slot.scid == 0 || slot.scid == scid) {
             slot.scid = scid;
@@ -231,6 +235,7 @@ static conres_info *get_conres(int in, guint16 scid)
 {
     if (scid == 0)
         return NULL;
+    p_state_used(proto_btl2cap, (guint32)(2 + in) << 16 | scid);
     for (conres_info &slot : conres_table[in])
         if (slot.scid == scid)
             return &slot;
