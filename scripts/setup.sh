@@ -23,7 +23,7 @@ btd_need_packages() {
 }
 
 btd_setup_build() {
-    btd_need_packages g++ cmake make pkg-config libpcap-dev
+    btd_need_packages g++ cmake make pkg-config libpcap-dev zlib1g-dev
 }
 
 btd_setup_test() {
