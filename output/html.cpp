@@ -29,6 +29,11 @@ constexpr int64_t kConnectComplete = 0x03, kDisconnectComplete = 0x05, kRemoteNa
 constexpr int64_t kReadBdAddr = 0x1009;
 constexpr int64_t kRfcommUih = 0xEF;
 
+// zlib's default level.  Measured on 200,000 generated frames: level 6 wrote
+// a page of 72 MB in 5.1 s, level 1 one of 109 MB in 2.5 s; the smaller page
+// is the one a browser opens and keeps.
+constexpr int kGzipLevel = 6;
+
 // Packet text, escaped as every writer shows it, as a JSON string that no
 // HTML parser can take for markup: '<' is written \u003c.
 void json_text(std::string& out, std::string_view s)
@@ -141,7 +146,7 @@ void base64(std::string& out, const std::string& in)
 bool gzip(const std::string& in, std::string& out)
 {
     z_stream z{};
-    if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, kGzipLevel, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     out.resize(deflateBound(&z, uLong(in.size())) + 32);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));

@@ -541,7 +541,10 @@
     laneBox.style.height = "22px";
     const name = (text, left) => {
       const s = el("span", "", text);
-      s.style.cssText = "position:absolute;top:3px;transform:translateX(-50%);left:" + left + "%;white-space:nowrap";
+      // The far side's name ends at the right edge rather than past it.
+      s.style.cssText = left > 50 ? "position:absolute;top:3px;right:4px;max-width:45%;overflow:hidden;text-overflow:ellipsis;white-space:nowrap"
+        : "position:absolute;top:3px;transform:translateX(-50%);left:" + left + "%;white-space:nowrap";
+      s.title = text;
       laneBox.appendChild(s);
     };
     name("Host", LANE.host);

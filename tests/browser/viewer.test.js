@@ -315,7 +315,8 @@ for (const [i, rel] of REAL.entries()) {
       const r = frameJson(capture, reassembledFrame);
       if (r.sources.length > 1) {
         let field = null;
-        const f2 = (items) => items.forEach((it) => { if (!field && it.source > 0 && it.field && it.length > 0) field = it.field; f2(it.children); });
+        const reassembledSource = r.sources.findIndex((s) => /^Reassembled/.test(s.name));
+        const f2 = (items) => items.forEach((it) => { if (!field && it.source === reassembledSource && it.field && it.length > 0) field = it.field; f2(it.children); });
         f2(r.tree);
         if (field) reassembled = { frame: reassembledFrame, field };
       }
