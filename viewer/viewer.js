@@ -90,7 +90,8 @@
     const box = $("connections");
     box.textContent = "";
     if (!conns.length) box.appendChild(el("span", "none", "No ACL connection found."));
-    conns.forEach((c, i) => {
+    const CHIPS = 12;
+    conns.slice(0, CHIPS).forEach((c, i) => {
       const chip = el("span", "conn");
       chip.dataset.conn = String(i);
       chip.textContent = hex4(c.handle) + "  " + (c.address || "address unknown") + (c.name ? "  \u201c" + c.name + "\u201d" : "") +
@@ -99,6 +100,11 @@
       chip.addEventListener("click", () => showSequence(i));
       box.appendChild(chip);
     });
+    if (conns.length > CHIPS) {
+      const more = el("span", "conn more", "and " + fmtCount(conns.length - CHIPS) + " more in the sequence view");
+      more.addEventListener("click", () => showSequence(CHIPS));
+      box.appendChild(more);
+    }
     if (meta.left_out > 0) {
       const note = $("left-out");
       note.hidden = false;
@@ -217,7 +223,7 @@
     else if (ev.key === "Enter" || ev.key === "Tab") return;
     else return;
     ev.preventDefault();
-    selectFrame(order[Math.max(0, at)], true);
+    selectFrame(order[Math.max(0, at)]);
   });
   function scrollToPos(pos) {
     const at = order.indexOf(pos);
@@ -234,7 +240,7 @@
   const tree = $("tree"), hex = $("hex"), tabs = $("hex-tabs");
   let selectToken = 0;
 
-  async function selectFrame(pos, keepFocus) {
+  async function selectFrame(pos) {
     selected = pos;
     renderRows(false);
     scrollToPos(pos);
@@ -246,7 +252,6 @@
     if (token !== selectToken) return;
     showFrame(pos, frame);
     document.body.dataset.frame = String(rows[pos][R.num]);
-    if (!keepFocus) return;
   }
 
   const itemKey = (n) => n.field || n.text;
@@ -254,6 +259,7 @@
   function showFrame(pos, frame) {
     current = { pos, frame, items: [] };
     selectedItem = null;
+    litNow = [];
     tree.textContent = "";
     const walk = (nodes, parentBox, depth, parent) => {
       for (const n of nodes) {
@@ -310,6 +316,8 @@
     const bytes = s.bytes || "";
     const n = bytes.length >> 1;
     const frag = document.createDocumentFragment();
+    pane._b = new Array(n);
+    pane._a = new Array(n);
     for (let off = 0; off < n; off += 16) {
       const line = el("div", "line");
       line.appendChild(el("span", "off", off.toString(16).padStart(4, "0")));
@@ -321,10 +329,12 @@
           const v = parseInt(bytes.substr(2 * o, 2), 16);
           const b = el("span", "b", bytes.substr(2 * o, 2));
           b.dataset.offset = String(o);
+          pane._b[o] = b;
           line.appendChild(b);
           line.appendChild(document.createTextNode(" "));
           const a = el("span", "a", v >= 0x20 && v < 0x7f ? String.fromCharCode(v) : ".");
           a.dataset.a = String(o);
+          pane._a[o] = a;
           ascii.appendChild(a);
         } else line.appendChild(document.createTextNode("   "));
       }
@@ -345,19 +355,21 @@
     tabs.querySelectorAll(".tab").forEach((t) => t.classList.toggle("on", Number(t.dataset.source) === i));
   }
 
+  let litNow = [];
   function light(rec) {
-    hex.querySelectorAll(".lit").forEach((e) => e.classList.remove("lit"));
+    for (const e of litNow) e.classList.remove("lit");
+    litNow = [];
     const n = rec.n;
     if (n.source === null || n.length <= 0) return;
     showSource(n.source);
     const pane = hex.querySelector('.pane[data-source="' + n.source + '"]');
+    if (!pane) return;
     let firstLit = null;
-    for (let o = n.offset; o < n.offset + n.length; ++o) {
-      const b = pane.querySelector('.b[data-offset="' + o + '"]');
-      if (!b) break;
+    for (let o = n.offset; o < n.offset + n.length && o < pane._b.length; ++o) {
+      const b = pane._b[o], a = pane._a[o];
       b.classList.add("lit");
-      const a = pane.querySelector('.a[data-a="' + o + '"]');
-      if (a) a.classList.add("lit");
+      a.classList.add("lit");
+      litNow.push(b, a);
       if (!firstLit) firstLit = b;
     }
     if (firstLit) firstLit.scrollIntoView({ block: "nearest" });
