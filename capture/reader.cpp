@@ -192,9 +192,12 @@ public:
         rec.data = data;
         rec.caplen = hdr->caplen;
         rec.len = std::max(hdr->len, hdr->caplen);
+        // A pcap record's seconds are 32 bits without a sign (1970 to 2106),
+        // which libpcap hands on as a signed number: read them as written.
         // A damaged pcapng timestamp can exceed what int64 microseconds
         // hold; it wraps rather than overflows.
-        rec.ts_usec = int64_t(uint64_t(hdr->ts.tv_sec) * 1000000 + uint64_t(hdr->ts.tv_usec));
+        uint64_t sec = ng_ ? uint64_t(hdr->ts.tv_sec) : uint64_t(uint32_t(hdr->ts.tv_sec));
+        rec.ts_usec = int64_t(sec * 1000000 + uint64_t(hdr->ts.tv_usec));
         rec.linktype = linktype_from_dlt(pcap_datalink(p_));
         rec.flags = 0;
         return true;

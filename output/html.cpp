@@ -3,9 +3,11 @@
 #include "output/html.h"
 
 #include "engine/render.h"
+#include "filter/filter.h"
 #include "filter/walk.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <zlib.h>
 
@@ -71,11 +73,12 @@ void hex_of(std::string& out, const guint8* p, size_t n)
         append_hex_bytes(out, p, int(n));
 }
 
-std::string ether_text(const proto_node* n)
+// An address as the tree shows it.
+std::string address_text(const proto_node* n)
 {
     std::string s;
     if (n->bytes)
-        append_ether(s, n->bytes, n->bytes_len);
+        put_item_value(s, n);
     return s;
 }
 
@@ -94,30 +97,6 @@ int field_id(const char* name)
 {
     auto ids = fields_named(name);
     return ids.empty() ? -1 : ids[0];
-}
-
-// How the display filter compares a field's value (as filter/filter.cpp).
-int value_kind(enum ftenum t)
-{
-    switch (t) {
-    case FT_BOOLEAN:
-    case FT_UINT8:
-    case FT_UINT16:
-    case FT_UINT24:
-    case FT_UINT32:
-    case FT_INT8:
-    case FT_INT16:
-    case FT_INT24:
-    case FT_INT32:
-        return 0;
-    case FT_ETHER:
-        return 1;
-    case FT_STRING:
-    case FT_STRINGZ:
-        return 3;
-    default:
-        return 2;
-    }
 }
 
 void base64(std::string& out, const std::string& in)
@@ -201,12 +180,16 @@ HtmlPage::HtmlPage(std::FILE* out, const OutputOptions& opts)
                field_id("bthci_evt.link_type")};
     kind_of_field_.resize(size_t(field_count()));
     for (int id = 0; id < field_count(); ++id)
-        kind_of_field_[size_t(id)] = value_kind(field_info(id)->type);
+        kind_of_field_[size_t(id)] = filter_value_kind(field_info(id)->type);
 }
 
 void HtmlPage::write(std::string_view s)
 {
-    std::fwrite(s.data(), 1, s.size(), out_);
+    if (write_error_)
+        return;
+    errno = 0;
+    if (std::fwrite(s.data(), 1, s.size(), out_) != s.size())
+        write_error_ = errno ? errno : EIO;
 }
 
 void HtmlPage::begin()
@@ -262,29 +245,17 @@ void HtmlPage::scan(const FrameView& f)
             put();
             values.push_back(']');
         };
-        switch (kind_of_field_[size_t(id)]) {
-        case 0:
+        if (kind_of_field_[size_t(id)] == 'N') {
             if (h->type == FT_BOOLEAN || n->text)
                 value([&] { values += std::to_string(n->value); });
-            break;
-        case 1:
-            if (n->text)
-                value([&] { values.push_back('"'); hex_of(values, n->bytes, size_t(n->bytes_len)); values.push_back('"'); });
-            break;
-        case 2:
-            if (n->bytes && (n->text || n->bytes_len == 0))
-                value([&] { values.push_back('"'); hex_of(values, n->bytes, size_t(n->bytes_len)); values.push_back('"'); });
-            break;
-        default:
+        } else if (h->type != FT_PROTOCOL && h->type != FT_NONE) {
+            // Protocols and labels compare the bytes they cover, which the
+            // page has; the rest their own bytes, as the filter reads them.
             value([&] {
+                guint8 scratch[6];
+                std::span<const guint8> b = filter_item_bytes(n, f.sources, scratch);
                 values.push_back('"');
-                size_t len = n->bytes ? size_t(n->bytes_len) : 0;
-                if (h->type == FT_STRINGZ && len) {
-                    const void* z = std::memchr(n->bytes, 0, len);
-                    if (z)
-                        len = size_t(static_cast<const guint8*>(z) - n->bytes);
-                }
-                hex_of(values, n->bytes, len);
+                hex_of(values, b.data(), b.size());
                 values.push_back('"');
             });
         }
@@ -306,7 +277,7 @@ void HtmlPage::scan(const FrameView& f)
         else if (id == ids_.acl_handle && acl_handle < 0)
             acl_handle = int(n->value);
         else if (id == ids_.evt_addr && addr.empty())
-            addr = ether_text(n);
+            addr = address_text(n);
         else if (id == ids_.remote_name)
             remote_name = string_value(n);
         else if (id == ids_.local_name_cmd || id == ids_.local_name_evt)
@@ -463,7 +434,7 @@ void HtmlPage::end()
     for (const char* name : filter_names()) {
         std::string kinds;
         for (int id : fields_named(name)) {
-            char k = "NEBT"[kind_of_field_[size_t(id)]];
+            char k = kind_of_field_[size_t(id)];
             if (kinds.find(k) == std::string::npos)
                 kinds.push_back(k);
         }
@@ -486,7 +457,6 @@ void HtmlPage::end()
     write(template_part(page, at, "@SCRIPT@"));
     write(viewer_assets::script);
     write(template_part(page, at, ""));
-    std::fflush(out_);
 }
 
 } // namespace btd

@@ -10,8 +10,9 @@
 //     view; the connections found; the kinds of value of every filter name;
 //   - the frames themselves as lines of -T ndjson -x, each with one key
 //     more, "filter": the values the display filter compares that the JSON
-//     leaves out (numbers of items with a text of their own, the raw bytes
-//     of strings), by the item's position in the tree.  They are gzip
+//     does not give as such (numbers of booleans and of items with a text
+//     of their own; the bytes of addresses, byte strings and texts as the
+//     filter reads them), by the item's position in the tree.  They are gzip
 //     compressed and base64 encoded in blocks of kFramesPerBlock frames.
 // Text from the capture reaches the page only inside JSON strings with '<'
 // written as \u003c, or inside base64: no byte of a capture is markup.
@@ -33,6 +34,9 @@ public:
     void begin();
     void frame(const FrameView& f);
     void end();
+    // The error number of the first write that failed, 0 while none has;
+    // nothing is written after it.
+    int write_error() const { return write_error_; }
 
 private:
     struct Connection {
@@ -48,6 +52,7 @@ private:
     int connection_of(int handle, bool opened);
 
     std::FILE* out_;
+    int write_error_ = 0;
     OutputOptions opts_;
     Writer json_; // -T ndjson -x, for each frame's line
     std::string line_;
@@ -67,7 +72,7 @@ private:
         int cmd, evt, acl, sco, evt_code, evt_handle, cmd_handle, acl_handle, sco_handle, evt_addr, remote_name,
             local_name_cmd, local_name_evt, com_opcode, l2cap_cmd, sdp_pdu, rfcomm_type, rfcomm_mcc, link_type;
     } ids_;
-    std::vector<int> kind_of_field_; // per field index: 0 number, 1 ether, 2 bytes, 3 text
+    std::vector<char> kind_of_field_; // per field index: how the filter compares it (filter_value_kind)
 };
 
 } // namespace btd

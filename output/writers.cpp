@@ -6,6 +6,7 @@
 #include "engine/numfmt.h"
 #include "engine/render.h"
 
+#include <cerrno>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -310,7 +311,7 @@ struct JsonTree {
                 o.append("false", 5);
         } else if (is_number(h)) {
             append_dec(o, int64_t(n->value));
-        } else if (h->type == FT_ETHER || h->type == FT_BYTES) {
+        } else if (h->type == FT_ETHER || h->type == FT_BDADDR || h->type == FT_BYTES) {
             // Hexadecimal digits and colons: nothing to escape.
             o.push_back('"');
             put_item_value(o, n);
@@ -462,6 +463,11 @@ Writer::Writer(std::FILE* out, const OutputOptions& opts)
 
 Writer::~Writer() = default;
 
+int Writer::write_error() const
+{
+    return write_error_ ? write_error_ : html_ ? html_->write_error() : 0;
+}
+
 void Writer::json_line(const FrameView& f, std::string& out)
 {
     size_t at = buf_.size();
@@ -534,10 +540,20 @@ bool Writer::writes_much(const OutputOptions& opts)
     return false;
 }
 
+// Bytes to the stream; the first failure is kept (and nothing is written after it).
+void Writer::put(const char* p, size_t n)
+{
+    if (write_error_)
+        return;
+    errno = 0;
+    if (std::fwrite(p, 1, n, out_) != n)
+        write_error_ = errno ? errno : EIO;
+}
+
 void Writer::flush_line()
 {
     if (buf_.size() >= kFlushAt) {
-        std::fwrite(buf_.data(), 1, buf_.size(), out_);
+        put(buf_.data(), buf_.size());
         buf_.clear();
     }
 }
@@ -561,9 +577,11 @@ void Writer::begin()
 void Writer::flush()
 {
     if (!buf_.empty())
-        std::fwrite(buf_.data(), 1, buf_.size(), out_);
+        put(buf_.data(), buf_.size());
     buf_.clear();
-    std::fflush(out_);
+    errno = 0;
+    if (std::fflush(out_) != 0 && !write_error_)
+        write_error_ = errno ? errno : EIO;
 }
 
 void Writer::end()

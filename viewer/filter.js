@@ -416,13 +416,10 @@ const BtdFilter = (function () {
         const big = BigInt(v);
         return holds(node.op, big < node.number ? -1 : big > node.number ? 1 : 0);
       }
-      let b;
+      // The program gives every item's bytes but a protocol's or a label's,
+      // which are the bytes it covers.
       const x = extraOf(at);
-      if (typeof x === "string") b = hexBytes(x);
-      else if (k === "E" && typeof n.value === "string") b = hexBytes(n.value.replace(/:/g, ""));
-      else if (k === "B" && typeof n.value === "string" && n.value.length) b = hexBytes(n.value);
-      else if (k === "T") b = [];
-      else b = coveredBytes(frame, n);
+      const b = typeof x === "string" ? hexBytes(x) : coveredBytes(frame, n);
       if (node.op === "contains") return containsBytes(b, node.bytes);
       return holds(node.op, compareBytes(b, node.bytes));
     }

@@ -102,7 +102,7 @@ function range(from, n) {
 const FILTERS = [
   "btl2cap", "btl2cap.cid == 0x0001", "btl2cap.cmd_code == 2 || btl2cap.cmd_code == 3", "!btl2cap && bthci_evt",
   "bthci_evt.code == 0x0e and bthci_evt.status != 0", "btacl.chandle >= 2 && btacl.length < 20", "btsdp",
-  "btrfcomm.frame_type == 0x2f", "bthci_evt.bd_addr", "bthci_evt.bd_addr == 01:02:03:04:05:06",
+  "btrfcomm.frame_type == 0x2f", "bthci_evt.bd_addr", "bthci_evt.bd_addr == 06:05:04:03:02:01", "bthci_evt.bd_addr == 01:02:03:04:05:06",
   "btl2cap contains 01:00", "bthci_evt.remote_name contains \"a\"", "bthci_cmd.local_name", "frame.time_relative > 0.5",
   "frame.time_relative <= 0.01", "frame.len > 30", "eth.src == 66:77:88:99:aa:bb", "not (btrfcomm or btsdp)", "data",
   "btbnep", "btsdp.pdu == 6 && btsdp.tid > 0", "btl2cap.psm == 1", "frame contains \"abc\"", "bthci_evt.code eq 0x13",
@@ -110,7 +110,7 @@ const FILTERS = [
   "btl2cap.continuation == true", "bthci_evt.link_key", "btrfcomm.mcc.cmd != 0x38", "bthci_cmd.pin_code_length",
   "btl2cap.cid > 0x40 && !(btacl.pb_flag == 1)", "btrfcomm.dlci ge 2", "bthci_evt.remote_name > \"M\"",
   "frame.time_relative", "btl2cap.length <= 4 || btsdp.len > 100", "bthci_evt.class_of_device > 0",
-  "btacl contains \"\\x00\\x01\"", "bthci_evt.bd_addr contains 00:1a",
+  "btacl contains \"\\x00\\x01\"", "bthci_evt.bd_addr contains 00:1a", "bthci_evt.bd_addr contains 05:04:03", "bthci_cmd.bd_addr > 10:00:00:00:00:00",
 ];
 // Filters -Y refuses: the page shows the same error, at the same column.
 const BAD_FILTERS = [

@@ -129,8 +129,8 @@ TEST(CliHtml, OnePageWhoseFramesAreTheNdjsonLines)
         EXPECT_EQ(p.lines[i].substr(0, key) + "}", want[i]) << i;
     }
     // The connection the example opens, with its address and the local controller's.
-    EXPECT_NE(p.meta.find("{\"handle\":42,\"address\":\"01:02:03:04:05:06\""), std::string::npos) << p.meta;
-    EXPECT_NE(p.meta.find("\"local\":{\"address\":\"11:22:33:44:55:66\",\"name\":\"btdissect example\"}"), std::string::npos);
+    EXPECT_NE(p.meta.find("{\"handle\":42,\"address\":\"06:05:04:03:02:01\""), std::string::npos) << p.meta;
+    EXPECT_NE(p.meta.find("\"local\":{\"address\":\"66:55:44:33:22:11\",\"name\":\"btdissect example\"}"), std::string::npos);
     EXPECT_NE(p.meta.find("\"frames\":72,\"left_out\":0"), std::string::npos);
 }
 
