@@ -52,6 +52,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
 {
     if (const char* env = std::getenv("BTDISSECT_PLUGIN_DIR"))
         o.plugin_dir = env;
+    bool max_frames_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -157,11 +158,16 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
                 err = "--html-max-frames needs a positive number of frames, not \"" + val + "\"";
                 return false;
             }
+            max_frames_given = true;
         }
     }
     o.output.capture_name = o.file == "-" ? "standard input" : o.file;
     if (o.output.format == Format::Fields && o.output.fields.empty()) {
         err = "-T fields needs at least one -e FIELD";
+        return false;
+    }
+    if (max_frames_given && o.output.format != Format::Html) {
+        err = "--html-max-frames needs -T html";
         return false;
     }
     if (!o.output.fields.empty() && o.output.format != Format::Fields) {

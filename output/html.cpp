@@ -27,7 +27,10 @@ constexpr int kHandles = 0x1000;
 
 // HCI event codes the page learns from.
 constexpr int64_t kConnectComplete = 0x03, kDisconnectComplete = 0x05, kRemoteNameComplete = 0x07,
-                  kCompletedPackets = 0x13;
+                  kCompletedPackets = 0x13, kLeMeta = 0x3E;
+// LE Meta subevents that open a connection: LE Connection Complete and LE
+// Enhanced Connection Complete.
+constexpr int64_t kLeConnectionComplete = 0x01, kLeEnhancedConnectionComplete = 0x0A;
 constexpr int64_t kReadBdAddr = 0x1009;
 constexpr int64_t kRfcommUih = 0xEF;
 
@@ -177,7 +180,8 @@ HtmlPage::HtmlPage(std::FILE* out, const OutputOptions& opts)
                field_id("btsdp.pdu"),
                field_id("btrfcomm.frame_type"),
                field_id("btrfcomm.mcc.cmd"),
-               field_id("bthci_evt.link_type")};
+               field_id("bthci_evt.link_type"),
+               field_id("bthci_evt.le_meta_subevent")};
     kind_of_field_.resize(size_t(field_count()));
     for (int id = 0; id < field_count(); ++id)
         kind_of_field_[size_t(id)] = filter_value_kind(field_info(id)->type);
@@ -223,7 +227,7 @@ int HtmlPage::connection_of(int handle, bool opened)
 void HtmlPage::scan(const FrameView& f)
 {
     char kind = '-';
-    int64_t code = -1, opcode = -1, rfcomm_type = -1;
+    int64_t code = -1, opcode = -1, rfcomm_type = -1, le_subevent = -1;
     int evt_handle = -1, cmd_handle = -1, acl_handle = -1;
     bool signalling = false, link_is_sco = false;
     std::string addr, remote_name;
@@ -290,6 +294,8 @@ void HtmlPage::scan(const FrameView& f)
             rfcomm_type = n->value;
         else if (id == ids_.link_type)
             link_is_sco = n->value == 0;
+        else if (id == ids_.le_subevent)
+            le_subevent = n->value;
     });
     if (rfcomm_type >= 0 && rfcomm_type != kRfcommUih)
         signalling = true;
@@ -300,7 +306,8 @@ void HtmlPage::scan(const FrameView& f)
     int conn = -1;
     bool seq = false;
     if (kind == 'e' && code != kCompletedPackets && evt_handle >= 0) {
-        bool opens = code == kConnectComplete && !link_is_sco;
+        bool opens = (code == kConnectComplete && !link_is_sco) ||
+                     (code == kLeMeta && (le_subevent == kLeConnectionComplete || le_subevent == kLeEnhancedConnectionComplete));
         if (opens || (evt_handle < kHandles && open_[size_t(evt_handle)] >= 0))
             conn = connection_of(evt_handle, opens);
         if (conn >= 0 && opens && !addr.empty())

@@ -70,7 +70,7 @@ private:
     // Field indexes looked for in each frame, -1 when not registered.
     struct Ids {
         int cmd, evt, acl, sco, evt_code, evt_handle, cmd_handle, acl_handle, sco_handle, evt_addr, remote_name,
-            local_name_cmd, local_name_evt, com_opcode, l2cap_cmd, sdp_pdu, rfcomm_type, rfcomm_mcc, link_type;
+            local_name_cmd, local_name_evt, com_opcode, l2cap_cmd, sdp_pdu, rfcomm_type, rfcomm_mcc, link_type, le_subevent;
     } ids_;
     std::vector<char> kind_of_field_; // per field index: how the filter compares it (filter_value_kind)
 };

@@ -212,6 +212,7 @@ TEST(CliHtml, OptionErrors)
         {"-T html --html-max-frames 0 -r x", "--html-max-frames"},
         {"-T html --html-max-frames ten -r x", "--html-max-frames"},
         {"-T html --html-max-frames", "--html-max-frames"},
+        {"--html-max-frames 5 -r '" + kExample + "'", "needs -T html"},
         {"-T html -Y 'btl2cap.cid ==' -r '" + kExample + "'", "column 15"},
     };
     for (const auto& c : cases) {
