@@ -438,5 +438,16 @@ const BtdFilter = (function () {
     return evaluate(compiled.root);
   }
 
-  return { compile, matches, formatError, FilterError, tokenize };
+  // The same for a frame's line of JSON, parsed only when it holds an item
+  // of a field the filter names: without one, the result depends on the
+  // time alone, and is that of a frame with an empty tree.
+  const EMPTY = { tree: [], sources: [], filter: [] };
+  function matchesLine(compiled, line, time) {
+    if (compiled.blank) return true;
+    if (!compiled.needles) compiled.needles = [...compiled.names].map((n) => '"field":"' + n + '"');
+    for (const needle of compiled.needles) if (line.indexOf(needle) >= 0) return matches(compiled, JSON.parse(line), time);
+    return matches(compiled, EMPTY, time);
+  }
+
+  return { compile, matches, matchesLine, formatError, FilterError, tokenize };
 })();

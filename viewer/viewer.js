@@ -28,9 +28,13 @@
   const KEEP_BLOCKS = 6;
 
   async function inflate(b64) {
-    const bin = atob(b64);
-    const bytes = new Uint8Array(bin.length);
-    for (let i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+    let bytes;
+    if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(b64);
+    else {
+      const bin = atob(b64);
+      bytes = new Uint8Array(bin.length);
+      for (let i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+    }
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
     return await new Response(stream).text();
   }
@@ -489,12 +493,18 @@
     }
     setFilterState("running", "filtering\u2026");
     const keep = [];
-    for (const b of blocks) {
-      const lines = await blockLines(b);
+    // The next blocks inflate while one is filtered.
+    const AHEAD = 3;
+    const pending = blocks.slice(0, AHEAD).map((b) => inflate(b.el.textContent.trim()));
+    for (let k = 0; k < blocks.length; ++k) {
+      const b = blocks[k];
+      if (k + AHEAD < blocks.length) pending.push(inflate(blocks[k + AHEAD].el.textContent.trim()));
+      const lines = b.lines || (await pending[k]).split("\n");
+      pending[k] = null;
       if (run !== filterRun) return;
       for (let i = 0; i < b.count; ++i) {
         const pos = b.first + i;
-        if (BtdFilter.matches(compiled, JSON.parse(lines[i]), rows[pos][R.time])) keep.push(pos);
+        if (BtdFilter.matchesLine(compiled, lines[i], rows[pos][R.time])) keep.push(pos);
       }
       setFilterState("running", "filtering\u2026 " + Math.round((100 * (b.first + b.count)) / Math.max(1, rows.length)) + "%");
     }
