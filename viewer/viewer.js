@@ -93,7 +93,7 @@
     $("summary").textContent = s;
     const box = $("connections");
     box.textContent = "";
-    if (!conns.length) box.appendChild(el("span", "none", "No ACL connection found."));
+    box.hidden = !conns.length;
     const CHIPS = 12;
     conns.slice(0, CHIPS).forEach((c, i) => {
       const chip = el("span", "conn");
@@ -144,6 +144,8 @@
       h.addEventListener("click", () => {
         sort = { col: i, dir: sort.col === i ? -sort.dir : 1 };
         applyOrder();
+        // The selected frame stays in view, wherever the order puts it.
+        if (selected >= 0) { scrollToPos(selected); renderRows(false); }
       });
       head.appendChild(h);
     });
