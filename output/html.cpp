@@ -313,6 +313,17 @@ void HtmlPage::scan(const FrameView& f)
         if (conn >= 0 && opens && !addr.empty())
             connections_[size_t(conn)].address = addr;
         seq = conn >= 0;
+    } else if (kind == 'e' && evt_handle < 0 && !addr.empty() && code != kCompletedPackets) {
+        // An event about a device (its name, its features, ...) belongs
+        // to the open connection with it, the latest first.
+        for (size_t i = connections_.size(); i-- > 0;) {
+            const Connection& c = connections_[i];
+            if (c.address == addr && open_[size_t(c.handle)] == int(i)) {
+                conn = int(i);
+                seq = true;
+                break;
+            }
+        }
     } else if (kind == 'c' && cmd_handle >= 0 && cmd_handle < kHandles && open_[size_t(cmd_handle)] >= 0) {
         conn = connection_of(cmd_handle, false);
         seq = true;

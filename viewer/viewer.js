@@ -566,7 +566,7 @@
     const name = (text, left) => {
       const s = el("span", "", text);
       // The far side's name ends at the right edge rather than past it.
-      s.style.cssText = left > 50 ? "position:absolute;top:3px;right:4px;max-width:45%;overflow:hidden;text-overflow:ellipsis;white-space:nowrap"
+      s.style.cssText = left > 50 ? "position:absolute;top:3px;right:4px;max-width:36%;overflow:hidden;text-overflow:ellipsis;white-space:nowrap"
         : "position:absolute;top:3px;transform:translateX(-50%);left:" + left + "%;white-space:nowrap";
       s.title = text;
       laneBox.appendChild(s);

@@ -268,10 +268,11 @@ function pageTests(label, capture, name, pick) {
     }
     const rowsShown = await page.$$eval("#sequence .seq-row", (r) => r.map((x) => Number(x.dataset.frame)));
     assert.ok(rowsShown.length > 0);
-    // Every row is a frame of the connection's handle.
     const handle = parseInt(/^0x([0-9a-f]+)/.exec(options[pick.connection || 0])[1], 16);
+    // Every row is a frame of the connection's handle, or an event about its device.
+    const addr = /([0-9a-f]{2}(:[0-9a-f]{2}){5})/.exec(options[pick.connection || 0]);
     const ofHandle = new Set(frameNumbers(capture, "btacl.chandle == " + handle + " || bthci_evt.connection_handle == " + handle +
-      " || bthci_cmd.connection_handle == " + handle));
+      " || bthci_cmd.connection_handle == " + handle + (addr ? " || bthci_evt.bd_addr == " + addr[1] : "")));
     for (const f of rowsShown) assert.ok(ofHandle.has(f), "frame " + f + " of handle " + handle);
     // L2CAP signalling of the handle is there.
     const signalling = frameNumbers(capture, "btacl.chandle == " + handle + " && btl2cap.cid == 1");
