@@ -231,11 +231,11 @@ void HtmlPage::scan(const FrameView& f)
     int evt_handle = -1, cmd_handle = -1, acl_handle = -1;
     bool signalling = false, link_is_sco = false;
     std::string addr, remote_name;
-    std::string values;
+    std::string& values = values_;
+    values.clear();
     uint32_t index = 0;
     const size_t nfields = kind_of_field_.size();
-    TreeWalker walker;
-    walker.walk(f.tree, [&](const proto_node* n) {
+    walker_.walk(f.tree, [&](const proto_node* n) {
         uint32_t at = index++;
         const header_field_info* h = n->hfi;
         if (!h || unsigned(h->id) >= nfields || field_info(h->id) != h)

@@ -18,6 +18,7 @@
 // written as \u003c, or inside base64: no byte of a capture is markup.
 #pragma once
 
+#include "filter/walk.h"
 #include "output/writers.h"
 
 #include <cstdio>
@@ -55,13 +56,15 @@ private:
     int write_error_ = 0;
     OutputOptions opts_;
     Writer json_; // -T ndjson -x, for each frame's line
-    std::string line_;
+    std::string line_, values_; // kept from frame to frame
+    TreeWalker walker_;
     std::string block_;  // ndjson lines of the frames not yet written
     std::string list_;   // JSON rows of the list, one per frame
     std::string gz_, b64_;
     uint64_t written_ = 0, left_out_ = 0;
     uint32_t block_first_ = 0;
     double first_time_ = 0, last_time_ = 0;
+    // One per connection opened (at most one per frame of the page).
     std::vector<Connection> connections_;
     std::vector<int> open_; // per handle 0..0xFFF: index into connections_, or -1
     std::vector<std::pair<std::string, std::string>> names_; // address, name
