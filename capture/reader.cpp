@@ -359,7 +359,9 @@ uint32_t linktype_from_dlt(int dlt)
     case DLT_SLIP_BSDOS: return 102;
     case DLT_PPP_BSDOS: return 103;
     case DLT_ATM_CLIP: return 106;
-    default: return static_cast<uint32_t>(dlt);
+    // A pcap link type is 16 bits (the field's upper bits say other things): never one of the
+    // btsnoop numbers, which lie above.
+    default: return static_cast<uint32_t>(dlt) & 0xFFFF;
     }
 }
 

@@ -637,6 +637,22 @@ ReadResult read_all(const std::string& path)
     return out;
 }
 
+// Whether -w writes records of `linktype` whatever the file: the link types
+// this program decodes (btsnoop ones are written as one of them).  libpcap
+// refuses to make a file of some others.
+bool always_saved(uint32_t linktype)
+{
+    switch (saved_linktype(linktype)) {
+    case LINKTYPE_ETHERNET:
+    case LINKTYPE_BLUETOOTH_HCI_H4:
+    case LINKTYPE_BLUETOOTH_HCI_H4_WITH_PHDR:
+    case LINKTYPE_BLUETOOTH_LINUX_MONITOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int reader_target(const uint8_t* data, size_t size)
@@ -650,7 +666,9 @@ int reader_target(const uint8_t* data, size_t size)
     close(fd);
 
     // What -w writes of the records reads back: every record of the first
-    // one's link type, whatever its size or time.
+    // one's link type, whatever its size or time.  A link type that no pcap
+    // file can hold (libpcap refuses it) is refused when the first record
+    // makes the file, as -w refuses it with a message; nothing is written then.
     if (file.opened && !file.records.empty()) {
         int out = memfd_create("written", 0);
         check(out >= 0, "memfd_create failed");
@@ -658,16 +676,21 @@ int reader_target(const uint8_t* data, size_t size)
         {
             CaptureSaver saver(path);
             size_t kept = 0;
-            for (size_t i = 0; i < file.records.size(); ++i) {
+            bool refused = false;
+            for (size_t i = 0; i < file.records.size() && !refused; ++i) {
                 const CaptureRecord& r = file.records[i];
                 Record rec{file.bytes[i].data(), r.caplen, r.len, r.ts_usec, r.linktype, r.flags};
-                check(saver.write(rec, err), "-w could not write a record", err);
+                bool written = saver.write(rec, err);
+                refused = i == 0 && !written && !always_saved(r.linktype);
+                check(written || refused, "-w could not write a record", err);
                 kept += saved_linktype(r.linktype) == saved_linktype(file.records[0].linktype);
             }
-            check(saver.close(file.records[0].linktype, err), "-w could not finish its file", err);
-            ReadResult back = read_all(path);
-            check(back.opened && back.error.empty(), "what -w wrote does not read back", back.error);
-            check(back.records.size() == kept, "what -w wrote reads back with another number of records");
+            if (!refused) {
+                check(saver.close(file.records[0].linktype, err), "-w could not finish its file", err);
+                ReadResult back = read_all(path);
+                check(back.opened && back.error.empty(), "what -w wrote does not read back", back.error);
+                check(back.records.size() == kept, "what -w wrote reads back with another number of records");
+            }
         }
         close(out);
     }

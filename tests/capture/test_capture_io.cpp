@@ -824,3 +824,16 @@ TEST(CaptureRealFiles, EveryRecordIsRead)
 }
 
 } // namespace
+
+// The upper bits of a pcap file's link-type field (FCS length, reserved) do
+// not make the link type one of the btsnoop datalinks the engine numbers
+// above 0xFFFF.
+TEST(CapturePcap, LinkTypeFieldUpperBitsAreNotPartOfTheLinkType)
+{
+    const std::string path = scratch("upper-bits.pcap");
+    write_file(path, pcap_file(false, false, 0x103EA, {{Bytes{0x04, 0x0e, 0x04, 0x01, 0x03, 0x0c, 0x00}, 7, 1, 0}}));
+    ReadResult r = read_all(path);
+    ASSERT_EQ(r.recs.size(), 1u) << r.open_error << r.error;
+    EXPECT_EQ(r.recs[0].linktype, 0x03EAu);
+    EXPECT_LT(r.recs[0].linktype, btd::LINKTYPE_BTSNOOP_BASE);
+}

@@ -199,7 +199,9 @@ TEST(Workers, NoProcessToSpareFallsBackToOneReading)
     // The test's own temporary folders opened to nobody too (the ones above them are the system's).
     ::chmod(tmp.c_str(), 0755);
     ::chmod(tmp.substr(0, tmp.rfind('/')).c_str(), 0755);
-    std::string run = "BTD_WORKERS=4 BTD_WORKER_RUN=3 LD_LIBRARY_PATH='" + dir + "/lib' prlimit --nproc=1 '" + dir +
+    // The leak checker of a sanitizer build needs a thread of its own at the end, which the limit forbids.
+    std::string run = "ASAN_OPTIONS=detect_leaks=0 BTD_WORKERS=4 BTD_WORKER_RUN=3 LD_LIBRARY_PATH='" + dir +
+                      "/lib' prlimit --nproc=1 '" + dir +
                       "/btdissect' --plugin-dir '" + dir + "/plugins' -V -r '" + dir + "/c.pcap' > '" + dir +
                       "/out' 2> '" + dir + "/err'";
     if (::geteuid() == 0) {
