@@ -223,3 +223,30 @@ TEST(CliHtml, OptionErrors)
     }
     EXPECT_NE(run_btdissect("-h").out.find("--html-max-frames"), std::string::npos);
 }
+
+TEST(CliHtml, ConnectionsFromClassicAndLeEvents)
+{
+    // A classic Connect Complete (handle 0x002a) and an LE Connection
+    // Complete (handle 0x0040, peer address bytes 66 55 44 33 22 11), the remote name of
+    // the first device, data on a handle no event opened (0x0005), an
+    // SCO link (not an ACL connection), and a disconnection after which
+    // the handle opens a new connection.
+    std::string cap = make_capture("in evt 030b00 2a00 060504030201 0100\n"
+                                   "in evt 030b00 2b00 0a0b0c0d0e0f 0000\n"
+                                   "in evt 3e13 01 00 4000 00 01 665544332211 2700 0000 bc02 05\n"
+                                   "in evt 07ff00 060504030201 " + std::string("4e616d65") + std::string(244 * 2, '0') + "\n"
+                                   "out acl 0520 0800 0400 0100 0a01 0000\n"
+                                   "in evt 0504 00 2a00 13\n"
+                                   "out acl 2a20 0800 0400 0100 0a02 0000\n");
+    RunResult r = run_btdissect("-T html -r '" + cap + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Page p = read_page(r.out);
+    size_t at = p.meta.find("\"connections\":[");
+    ASSERT_NE(at, std::string::npos);
+    std::string conns = p.meta.substr(at, p.meta.find(']', at) - at);
+    EXPECT_EQ(conns, "\"connections\":["
+                     "{\"handle\":42,\"address\":\"01:02:03:04:05:06\",\"name\":\"Name\",\"frames\":3,\"first\":1},"
+                     "{\"handle\":64,\"address\":\"11:22:33:44:55:66\",\"name\":\"\",\"frames\":1,\"first\":3},"
+                     "{\"handle\":5,\"address\":\"\",\"name\":\"\",\"frames\":1,\"first\":5},"
+                     "{\"handle\":42,\"address\":\"\",\"name\":\"\",\"frames\":1,\"first\":7}");
+}
