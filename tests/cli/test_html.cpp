@@ -6,7 +6,6 @@
 #include "output/json_check.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 #include <zlib.h>
 
