@@ -51,6 +51,7 @@ static gint ett_btl2cap_cmd = -1;
 static gint ett_btl2cap_option = -1;
 
 static dissector_table_t l2cap_psm_dissector_table;
+static dissector_table_t l2cap_cid_dissector_table;
 
 static const value_string command_code_vals[] = {
     {0x01, "Command Reject"},
@@ -176,6 +177,7 @@ typedef struct _psm_record {
 
 static void add_cid(int in, guint16 cid, guint16 psm)
 {
+    p_state_learnt(proto_btl2cap, (guint32)in << 16 | cid);
     for (cid_info &slot : cid_table[in]) {
         if (slot.cid == 0 || slot.cid == cid) {
             slot.cid = cid;
@@ -189,6 +191,7 @@ static void free_cid(int in, guint16 cid)
 {
     if (cid == 0)
         return;
+    p_state_learnt(proto_btl2cap, (guint32)in << 16 | cid);
     for (cid_info &slot : cid_table[in]) {
         if (slot.cid == cid) {
             slot.cid = 0;
@@ -208,6 +211,7 @@ static guint16 get_psm(int in, guint16 cid)
 {
     if (cid == 0)
         return 0;
+    p_state_used(proto_btl2cap, (guint32)in << 16 | cid);
     for (const cid_info &slot : cid_table[in])
         if (slot.cid == cid)
             return slot.psm;
@@ -216,6 +220,7 @@ static guint16 get_psm(int in, guint16 cid)
 
 static void add_conres(int in, guint16 scid, guint16 dcid, double rel_time)
 {
+    p_state_learnt(proto_btl2cap, (guint32)(2 + in) << 16 | scid);
     for (conres_info &slot : conres_table[in]) {
         if (slot.scid == 0 || slot.scid == scid) {
             slot.scid = scid;
@@ -230,6 +235,7 @@ static conres_info *get_conres(int in, guint16 scid)
 {
     if (scid == 0)
         return NULL;
+    p_state_used(proto_btl2cap, (guint32)(2 + in) << 16 | scid);
     for (conres_info &slot : conres_table[in])
         if (slot.scid == scid)
             return &slot;
@@ -568,8 +574,12 @@ const btl2cap_channel_info *btl2cap_current_channel(void)
     return current_channel_ptr;
 }
 
-/* Hands `next_tvb` to the PSM's decoder with the channel known for the call; false when none took it. */
-static bool try_psm(guint16 psm, guint16 cid, tvbuff_t *next_tvb, packet_info *pinfo, proto_tree *tree)
+/*
+ * Hands `next_tvb` to the decoder that `table` holds for `key`, with the
+ * channel known for the call; false when none took it.
+ */
+static bool try_channel(dissector_table_t table, guint32 key, guint16 psm, guint16 cid, tvbuff_t *next_tvb,
+                        packet_info *pinfo, proto_tree *tree)
 {
     /* cleared however the call ends, a bounds failure unwinding through here included */
     struct scope {
@@ -578,7 +588,13 @@ static bool try_psm(guint16 psm, guint16 cid, tvbuff_t *next_tvb, packet_info *p
     };
     current_channel = {acl_handle, cid, psm};
     scope in_call(current_channel);
-    return dissector_try_port(l2cap_psm_dissector_table, psm, next_tvb, pinfo, tree);
+    return dissector_try_port(table, key, next_tvb, pinfo, tree);
+}
+
+/* Hands `next_tvb` to the PSM's decoder; false when none took it. */
+static bool try_psm(guint16 psm, guint16 cid, tvbuff_t *next_tvb, packet_info *pinfo, proto_tree *tree)
+{
+    return try_channel(l2cap_psm_dissector_table, psm, psm, cid, next_tvb, pinfo, tree);
 }
 
 /* The PSM of a connection-oriented frame: learnt on the first pass, kept with the frame. */
@@ -622,9 +638,13 @@ static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         if (!try_psm(psm, cid, next_tvb, pinfo, tree))
             proto_tree_add_item(l2cap_tree, hf_btl2cap_payload, tvb, 6, -1, TRUE);
     } else if (cid < 0x0040) {
-        if (check_col(pinfo->cinfo, COL_INFO))
-            col_clear(pinfo->cinfo, COL_INFO);
-        proto_tree_add_item(l2cap_tree, hf_btl2cap_payload, tvb, 4, -1, TRUE);
+        /* a fixed channel: the decoder that joined "btl2cap.cid" for it, if any */
+        tvbuff_t *next_tvb = tvb_new_subset(tvb, 4, -1, length);
+        if (!try_channel(l2cap_cid_dissector_table, cid, 0, cid, next_tvb, pinfo, tree)) {
+            if (check_col(pinfo->cinfo, COL_INFO))
+                col_clear(pinfo->cinfo, COL_INFO);
+            proto_tree_add_item(l2cap_tree, hf_btl2cap_payload, tvb, 4, -1, TRUE);
+        }
     } else {
         if (check_col(pinfo->cinfo, COL_INFO))
             col_append_str(pinfo->cinfo, COL_INFO, "Connection oriented channel");
@@ -683,6 +703,7 @@ void proto_register_btl2cap(void)
     proto_btl2cap = proto_register_protocol("Bluetooth L2CAP Packet", "L2CAP", "btl2cap");
     register_dissector("btl2cap", dissect_btl2cap, proto_btl2cap);
     l2cap_psm_dissector_table = register_dissector_table("btl2cap.psm", "L2CAP PSM", FT_UINT16, BASE_HEX);
+    l2cap_cid_dissector_table = register_dissector_table("btl2cap.cid", "L2CAP CID", FT_UINT16, BASE_HEX);
     proto_register_field_array(proto_btl2cap, hf, array_length(hf));
     proto_register_subtree_array(ett, array_length(ett));
     register_init_routine(l2cap_map_init);
