@@ -332,7 +332,7 @@ static int get_le_multi_byte_value(tvbuff_t *tvb, int off, guint32 *val_ptr)
 
 /* ---- multiplexer control commands ---- */
 
-static int dissect_ctrl_pn(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off, int cr_flag)
+static int dissect_ctrl_pn(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off, int cr_flag)
 {
     int dlci = tvb_get_guint8(tvb, off) & 0x3F;
     int cl = tvb_get_guint8(tvb, off + 1) & 0xF0;
@@ -352,7 +352,7 @@ static int dissect_ctrl_pn(packet_info *pinfo, proto_tree *top, proto_tree *t, t
     proto_tree_add_text(t, tvb, off + 7, 1, "Error recovery mode: 0x%x", tvb_get_guint8(tvb, off + 7) & 0x07);
     /* with credit-based flow control asked for or granted, that byte is the initial credit count */
     if (cl == PN_CL_CREDIT_REQ || cl == PN_CL_CREDIT_RESP)
-        proto_tree_add_item(top, hf_pn_initial_credits, tvb, off + 7, 1, FALSE);
+        proto_tree_add_item(t, hf_pn_initial_credits, tvb, off + 7, 1, FALSE);
 
     if (!pinfo->fd->flags.visited) {
         p_state_used(proto_btrfcomm, (guint32)dlci);
@@ -391,17 +391,17 @@ static int dissect_ctrl_msc(proto_tree *t, tvbuff_t *tvb, int off, int length)
 /*
  * Remote port negotiation (the DLCI, then, unless it only asks, the port
  * settings) and remote line status (the DLCI and the line status): shown
- * in their own item beside the RFCOMM item, in `top`.
+ * in an item of their own in the command's tree.
  */
-static void dissect_ctrl_rpn_rls(proto_tree *top, tvbuff_t *tvb, int off, int length, int type)
+static void dissect_ctrl_rpn_rls(proto_tree *tree, tvbuff_t *tvb, int off, int length, int type)
 {
     int dlci = tvb_get_guint8(tvb, off) >> 2;
     proto_item *ti;
     if (type == MCC_TYPE_RPN)
-        ti = proto_tree_add_text(top, tvb, off, length, "Remote Port Negotiation: DLCI %d%s", dlci,
+        ti = proto_tree_add_text(tree, tvb, off, length, "Remote Port Negotiation: DLCI %d%s", dlci,
                                  length < 8 ? " (query)" : "");
     else
-        ti = proto_tree_add_text(top, tvb, off, length, "Remote Line Status: DLCI %d", dlci);
+        ti = proto_tree_add_text(tree, tvb, off, length, "Remote Line Status: DLCI %d", dlci);
     proto_tree *st = proto_item_add_subtree(ti, ett_ctrl_values);
     proto_tree_add_item(st, hf_mcc_dlci, tvb, off, 1, FALSE);
 
@@ -456,7 +456,7 @@ static void info_text(char *buf, size_t size, const char *type_name, int dlci, c
 }
 
 /* The first command of a DLCI 0 information field; gives back its type. */
-static int dissect_mcc(tvbuff_t *tvb, packet_info *pinfo, proto_tree *top, proto_tree *tree, int offset)
+static int dissect_mcc(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, int offset)
 {
     proto_item *ci = proto_tree_add_text(tree, tvb, offset, 1, "Multiplexer Control Command");
     proto_tree *ctrl_tree = proto_item_add_subtree(ci, ett_btrfcomm_ctrl);
@@ -490,12 +490,12 @@ static int dissect_mcc(tvbuff_t *tvb, packet_info *pinfo, proto_tree *top, proto
 
     switch (mcc_type) {
     case MCC_TYPE_PN:
-        dissect_ctrl_pn(pinfo, top, ctrl_tree, tvb, off, mcc_cr_flag);
+        dissect_ctrl_pn(pinfo, ctrl_tree, tvb, off, mcc_cr_flag);
         break;
     case MCC_TYPE_RPN:
     case MCC_TYPE_RLS:
         if (length >= 1)
-            dissect_ctrl_rpn_rls(top, tvb, off, length > 8 ? 8 : (int)length, mcc_type);
+            dissect_ctrl_rpn_rls(ctrl_tree, tvb, off, length > 8 ? 8 : (int)length, mcc_type);
         break;
     case MCC_TYPE_MSC:
         dissect_ctrl_msc(ctrl_tree, tvb, off, (int)length);
@@ -747,7 +747,7 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
 
     int mcc_type = 0;
     if (dlci == 0 && frame_len != 0)
-        mcc_type = dissect_mcc(tvb, pinfo, tree, rfcomm_tree, offset);
+        mcc_type = dissect_mcc(tvb, pinfo, rfcomm_tree, offset);
 
     /* at most 127 characters */
     char proto_info_buf[128];

@@ -944,16 +944,16 @@ static void learn_part(packet_info *pinfo, tvbuff_t *tvb, guint8 pdu, int off, i
  * The rest of every PDU but the error response: the continuation state,
  * a length byte (0 when the answer is complete) and that many bytes.  The
  * "ContinuationState" item of the SDP tree keeps its place and form; the
- * length and the bytes follow the SDP item, in the tree the PDU was given
- * (`top`).  Returns the length byte, 0 when the PDU has none.
+ * length and the bytes follow it.  Returns the length byte, 0 when the PDU
+ * has none.
  */
-static int dissect_continuation_state(proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off)
+static int dissect_continuation_state(proto_tree *t, tvbuff_t *tvb, int off)
 {
     proto_tree_add_text(t, tvb, off, -1, "ContinuationState");
     if (tvb_length_remaining(tvb, off) < 1)
         return 0;
     int state_len = tvb_get_guint8(tvb, off);
-    proto_item *ti = proto_tree_add_item(top, hf_continuation_state, tvb, off, 1, FALSE);
+    proto_item *ti = proto_tree_add_item(t, hf_continuation_state, tvb, off, 1, FALSE);
     int have = tvb_length_remaining(tvb, off + 1);
     if (state_len > 0 && have > 0)
         proto_tree_add_item(proto_item_add_subtree(ti, ett_btsdp_continuation), hf_continuation_bytes, tvb, off + 1,
@@ -962,14 +962,14 @@ static int dissect_continuation_state(proto_tree *top, proto_tree *t, tvbuff_t *
 }
 
 /* The continuation state of a request, noted for the answer it asks to go on. */
-static void dissect_request_continuation(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off)
+static void dissect_request_continuation(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off)
 {
-    int state_len = dissect_continuation_state(top, t, tvb, off);
+    int state_len = dissect_continuation_state(t, tvb, off);
     if (state_len > 0 && tvb_length_remaining(tvb, off + 1) >= state_len)
         note_request(pinfo, tvb, off + 1, state_len);
 }
 
-static int dissect_sdp_error_response(packet_info *pinfo, proto_tree *, proto_tree *t, tvbuff_t *tvb, int off)
+static int dissect_sdp_error_response(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off)
 {
     proto_tree_add_item(t, hf_error_code, tvb, off, 2, FALSE);
     /* an error ends the answer open on the channel */
@@ -984,18 +984,18 @@ static int dissect_sdp_error_response(packet_info *pinfo, proto_tree *, proto_tr
     return off + 2;
 }
 
-static int dissect_sdp_service_search_request(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off)
+static int dissect_sdp_service_search_request(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off)
 {
     off += dissect_sdp_service_search_pattern(t, tvb, off, ett_btsdp_service_search_pattern);
 
     proto_tree_add_text(t, tvb, off, 2, "MaximumServiceRecordCount: %d", tvb_get_ntohs(tvb, off));
     off += 2;
 
-    dissect_request_continuation(pinfo, top, t, tvb, off);
+    dissect_request_continuation(pinfo, t, tvb, off);
     return off;
 }
 
-static int dissect_sdp_service_search_response(packet_info *, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off)
+static int dissect_sdp_service_search_response(packet_info *, proto_tree *t, tvbuff_t *tvb, int off)
 {
     proto_tree_add_item(t, hf_ssr_total_count, tvb, off, 2, FALSE);
     proto_tree_add_item(t, hf_ssr_current_count, tvb, off + 2, 2, FALSE);
@@ -1010,11 +1010,11 @@ static int dissect_sdp_service_search_response(packet_info *, proto_tree *top, p
     }
 
     /* every part holds whole handles: nothing to reassemble */
-    dissect_continuation_state(top, t, tvb, off);
+    dissect_continuation_state(t, tvb, off);
     return off;
 }
 
-static int dissect_sdp_service_attribute_request(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off)
+static int dissect_sdp_service_attribute_request(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off)
 {
     proto_tree_add_text(t, tvb, off, 4, "ServiceRecordHandle: 0x%x", tvb_get_ntohl(tvb, off));
     off += 4;
@@ -1024,7 +1024,7 @@ static int dissect_sdp_service_attribute_request(packet_info *pinfo, proto_tree 
 
     off += dissect_attribute_id_list(t, tvb, off);
 
-    dissect_request_continuation(pinfo, top, t, tvb, off);
+    dissect_request_continuation(pinfo, t, tvb, off);
     return off;
 }
 
@@ -1056,7 +1056,7 @@ typedef int (*list_decoder_t)(proto_tree *t, tvbuff_t *tvb, int off);
  * data source "Reassembled SDP".  A response whose byte count runs past
  * its data is decoded as the elements say.
  */
-static int dissect_attribute_answer(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, guint8 pdu, int off, int count,
+static int dissect_attribute_answer(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, guint8 pdu, int off, int count,
                                     list_decoder_t decode_list)
 {
     int off_state = off + count;
@@ -1064,7 +1064,7 @@ static int dissect_attribute_answer(packet_info *pinfo, proto_tree *top, proto_t
     if (tvb_length_remaining(tvb, off) < count + 1 ||
         tvb_length_remaining(tvb, off_state) != 1 + tvb_get_guint8(tvb, off_state)) {
         off += decode_list(t, tvb, off);
-        dissect_continuation_state(top, t, tvb, off);
+        dissect_continuation_state(t, tvb, off);
         return off;
     }
     int state_len = tvb_get_guint8(tvb, off_state);
@@ -1095,20 +1095,20 @@ static int dissect_attribute_answer(packet_info *pinfo, proto_tree *top, proto_t
                 col_append_str(pinfo->cinfo, COL_INFO, " (reassembled)");
         }
     }
-    dissect_continuation_state(top, t, tvb, off_state);
+    dissect_continuation_state(t, tvb, off_state);
     return off_state;
 }
 
-static int dissect_sdp_service_attribute_response(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off)
+static int dissect_sdp_service_attribute_response(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off)
 {
     int count = tvb_get_ntohs(tvb, off);
     proto_tree_add_text(t, tvb, off, 2, "AttributeListByteCount: %d", count);
     off += 2;
 
-    return dissect_attribute_answer(pinfo, top, t, tvb, 5, off, count, dissect_sdp_service_attribute_list);
+    return dissect_attribute_answer(pinfo, t, tvb, 5, off, count, dissect_sdp_service_attribute_list);
 }
 
-static int dissect_sdp_service_search_attribute_request(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off)
+static int dissect_sdp_service_search_attribute_request(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off)
 {
     off += dissect_sdp_service_search_pattern(t, tvb, off, ett_btsdp_attribute);
 
@@ -1117,22 +1117,22 @@ static int dissect_sdp_service_search_attribute_request(packet_info *pinfo, prot
 
     off += dissect_attribute_id_list(t, tvb, off);
 
-    dissect_request_continuation(pinfo, top, t, tvb, off);
+    dissect_request_continuation(pinfo, t, tvb, off);
     return off;
 }
 
-static int dissect_sdp_service_search_attribute_response(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off)
+static int dissect_sdp_service_search_attribute_response(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off)
 {
     int count = tvb_get_ntohs(tvb, off);
     proto_tree_add_item(t, hf_ssares_al_bytecount, tvb, off, 2, FALSE);
     off += 2;
 
-    return dissect_attribute_answer(pinfo, top, t, tvb, 7, off, count, dissect_sdp_service_attribute_list_array);
+    return dissect_attribute_answer(pinfo, t, tvb, 7, off, count, dissect_sdp_service_attribute_list_array);
 }
 
 /* ---- the PDU ---- */
 
-typedef int (*pdu_decoder_t)(packet_info *pinfo, proto_tree *top, proto_tree *t, tvbuff_t *tvb, int off);
+typedef int (*pdu_decoder_t)(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int off);
 
 /* Parameter decoders by PDU ID. */
 static const pdu_decoder_t pdu_decoders[] = {
@@ -1171,7 +1171,7 @@ static void dissect_btsdp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 
     /* The parameters follow the 5-byte header; other PDU IDs have none shown. */
     if (pdu < array_length(pdu_decoders) && pdu_decoders[pdu])
-        pdu_decoders[pdu](pinfo, tree, st, tvb, 5);
+        pdu_decoders[pdu](pinfo, st, tvb, 5);
 }
 
 /* ---- registration and hand-off ---- */

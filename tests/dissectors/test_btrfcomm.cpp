@@ -89,7 +89,12 @@ TEST(BtrfcommMccValues, RemotePortNegotiation)
     Decoded d = c.call("btrfcomm", rfcomm(0, 1, UIH, hex("93 11 0B 03 2B 05 11 13 7F 3F")));
     EXPECT_EQ(d.status, "ok") << d.tree;
     EXPECT_EQ(d.info, "-> UIH, DLCI = 0, Remote Port Negotiation Command (RPN)");
-    EXPECT_NE(d.with_text("Remote Port Negotiation: DLCI 2, 9600 baud"), nullptr) << d.tree;
+    const Item* values = d.with_text("Remote Port Negotiation: DLCI 2, 9600 baud");
+    ASSERT_NE(values, nullptr) << d.tree;
+    // In the command's item, after its type and length.
+    std::vector<const Item*> in_command = d.children(d.text_starting("Multiplexer Control Command"));
+    ASSERT_EQ(in_command.size(), 3u);
+    EXPECT_EQ(in_command[2], values);
     struct {
         const char* field;
         int64_t value;
@@ -461,6 +466,7 @@ TEST(BtrfcommMcc, ParameterNegotiation)
         "Maximum frame size (N1): 127",
         "Max. number of retransmissions (N2): 3",
         "Error recovery mode: 0x7",
+        "Initial credits: 7",
         "Frame Check Sequence: 0xaa",
     };
     EXPECT_EQ(rfcomm_texts(d), want);
@@ -561,8 +567,6 @@ TEST(BtrfcommMcc, CommandsWithoutDecodedValues)
         {"a3 01", "Flow Control On Command (FCon)", 0x28, 1, 0},
         {"61 01", "Flow Control Off Command (FCoff)", 0x18, 0, 0},
         {"11 03 23", "Non Supported Command Response (NSC)", 0x04, 0, 1},
-        {"93 03 0b", "Remote Port Negotiation Command (RPN)", 0x24, 1, 1},
-        {"53 05 0b 01", "Remote Line Status Command (RLS)", 0x14, 1, 2},
         {"ff 03 00", "Unknown", 0x3f, 1, 1},
         // type 0 is named like any unlisted type, but adds nothing to the summary
         {"03 01", "Unknown", 0x00, 1, 0},

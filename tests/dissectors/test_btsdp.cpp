@@ -260,7 +260,8 @@ std::vector<PduCase> pdu_cases()
          "ServiceSearchPattern @5+5\n"
          "  SerialPort(0x1101) @7+3\n"
          "MaximumServiceRecordCount: 16 @10+2\n"
-         "ContinuationState @12+1\n"},
+         "ContinuationState @12+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @12+1\n"},
         {"service search request, pattern with a 16-bit length", "02 00 01 00 0C 36 00 06 19 11 01 19 11 02 00 01 00",
          "SDP_ServiceSearchRequest", "Bluetooth SDP: SDP_ServiceSearchRequest (0x2)",
          "PDU: SDP_ServiceSearchRequest (0x02) <btsdp.pdu> @0+1\n"
@@ -270,7 +271,8 @@ std::vector<PduCase> pdu_cases()
          "  SerialPort(0x1101) @8+3\n"
          "  LANAccessUsingPPP(0x1102) @11+3\n"
          "MaximumServiceRecordCount: 1 @14+2\n"
-         "ContinuationState @16+1\n"},
+         "ContinuationState @16+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @16+1\n"},
         {"service search request, pattern holding any element type", "02 00 01 00 0A 35 05 19 11 01 08 07 00 10 00",
          "SDP_ServiceSearchRequest", "Bluetooth SDP: SDP_ServiceSearchRequest (0x2)",
          "PDU: SDP_ServiceSearchRequest (0x02) <btsdp.pdu> @0+1\n"
@@ -280,7 +282,8 @@ std::vector<PduCase> pdu_cases()
          "  SerialPort(0x1101) @7+3\n"
          "  unsigned int 7 @10+2\n"
          "MaximumServiceRecordCount: 16 @12+2\n"
-         "ContinuationState @14+1\n"},
+         "ContinuationState @14+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @14+1\n"},
         {"service search response", "03 00 01 00 0D 00 05 00 02 00 01 00 00 00 01 00 01 00",
          "SDP_ServiceSearchResponse", "Bluetooth SDP: SDP_ServiceSearchResponse (0x3)",
          "PDU: SDP_ServiceSearchResponse (0x03) <btsdp.pdu> @0+1\n"
@@ -291,7 +294,8 @@ std::vector<PduCase> pdu_cases()
          "ServiceRecordHandleList @9+8\n"
          "  0x10000 @9+4\n"
          "  0x10001 @13+4\n"
-         "ContinuationState @17+1\n"},
+         "ContinuationState @17+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @17+1\n"},
         {"service search response without handles", "03 00 01 00 05 00 05 00 00 00", "SDP_ServiceSearchResponse",
          "Bluetooth SDP: SDP_ServiceSearchResponse (0x3)",
          "PDU: SDP_ServiceSearchResponse (0x03) <btsdp.pdu> @0+1\n"
@@ -300,7 +304,8 @@ std::vector<PduCase> pdu_cases()
          "TotalServiceRecordCount: 5 <btsdp.ssr.total_count> @5+2\n"
          "CurrentServiceRecordCount: 0 <btsdp.ssr.current_count> @7+2\n"
          "ServiceRecordHandleList @9+0\n"
-         "ContinuationState @9+1\n"},
+         "ContinuationState @9+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @9+1\n"},
         {"service attribute request", "04 00 01 00 11 00 01 00 00 00 40 35 08 09 00 00 0A 01 00 01 02 00",
          "SDP_ServiceAttributeRequest", "Bluetooth SDP: SDP_ServiceAttributeRequest (0x4)",
          "PDU: SDP_ServiceAttributeRequest (0x04) <btsdp.pdu> @0+1\n"
@@ -311,7 +316,8 @@ std::vector<PduCase> pdu_cases()
          "AttributeIDList @11+10\n"
          "  0x0000 @13+3\n"
          "  0x0100 - 0x0102 @16+5\n"
-         "ContinuationState @21+1\n"},
+         "ContinuationState @21+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @21+1\n"},
         {"service attribute request, ID list with a 16-bit length",
          "04 00 01 00 12 00 01 00 00 FF FF 36 00 08 0A 01 00 01 02 09 00 00 00", "SDP_ServiceAttributeRequest",
          "Bluetooth SDP: SDP_ServiceAttributeRequest (0x4)",
@@ -323,7 +329,8 @@ std::vector<PduCase> pdu_cases()
          "AttributeIDList @11+11\n"
          "  0x0100 - 0x0102 @14+5\n"
          "  0x0000 @19+3\n"
-         "ContinuationState @22+1\n"},
+         "ContinuationState @22+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @22+1\n"},
         {"service attribute response",
          "05 00 01 00 1E 00 1B 35 19 09 00 01 35 03 19 11 01 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 03 00",
          "SDP_ServiceAttributeResponse", "Bluetooth SDP: SDP_ServiceAttributeResponse (0x5)",
@@ -347,7 +354,8 @@ std::vector<PduCase> pdu_cases()
          "        Data Element sequence @27+7\n"
          "          RFCOMM(0x0003) @29+3\n"
          "          unsigned int 3 @32+2\n"
-         "ContinuationState @34+1\n"},
+         "ContinuationState @34+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @34+1\n"},
         {"service attribute response, list with a 32-bit length",
          "05 00 01 00 12 00 0F 37 00 00 00 0A 09 00 01 28 01 09 01 00 28 00 00", "SDP_ServiceAttributeResponse",
          "Bluetooth SDP: SDP_ServiceAttributeResponse (0x5)",
@@ -364,7 +372,8 @@ std::vector<PduCase> pdu_cases()
          "    Attribute ID: Service Name (0x100) @17+3\n"
          "    Attribute Value @20+2\n"
          "      false @20+2\n"
-         "ContinuationState @22+1\n"},
+         "ContinuationState @22+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @22+1\n"},
         {"service attribute response, parameter length and byte count bounding nothing",
          "05 00 01 00 00 00 00 35 05 09 00 01 28 01 00", "SDP_ServiceAttributeResponse",
          "Bluetooth SDP: SDP_ServiceAttributeResponse (0x5)",
@@ -377,7 +386,8 @@ std::vector<PduCase> pdu_cases()
          "    Attribute ID: ServiceClassIDList (0x1) @9+3\n"
          "    Attribute Value @12+2\n"
          "      true @12+2\n"
-         "ContinuationState @14+1\n"},
+         "ContinuationState @14+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @14+1\n"},
         {"service search attribute request", "06 00 01 00 0F 35 03 19 01 00 00 20 35 05 0A 00 00 FF FF 00",
          "SDP_ServiceSearchAttributeRequest", "Bluetooth SDP: SDP_ServiceSearchAttributeRequest (0x6)",
          "PDU: SDP_ServiceSearchAttributeRequest (0x06) <btsdp.pdu> @0+1\n"
@@ -388,7 +398,8 @@ std::vector<PduCase> pdu_cases()
          "MaximumAttributeByteCount: 32 @10+2\n"
          "AttributeIDList @12+7\n"
          "  0x0000 - 0xffff @14+5\n"
-         "ContinuationState @19+1\n"},
+         "ContinuationState @19+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @19+1\n"},
         {"service search attribute response",
          "07 00 01 00 16 00 13 35 11 35 08 09 00 00 0A 00 01 00 00 35 05 09 00 05 28 01 00",
          "SDP_ServiceSearchAttributeResponse", "Bluetooth SDP: SDP_ServiceSearchAttributeResponse (0x7)",
@@ -407,7 +418,8 @@ std::vector<PduCase> pdu_cases()
          "      Attribute ID: BrowseGroupList (0x5) @21+3\n"
          "      Attribute Value @24+2\n"
          "        true @24+2\n"
-         "ContinuationState @26+1\n"},
+         "ContinuationState @26+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @26+1\n"},
         {"unknown PDU ID 0", "00 12 34 00 03 01 02 03", "Unknown", "Bluetooth SDP: Unknown (0x0)",
          "PDU: Unknown (0x00) <btsdp.pdu> @0+1\n"
          "TransactionID: 0x1234 <btsdp.tid> @1+2\n"
