@@ -356,15 +356,22 @@ int read_capture(const Options& o)
         std::fprintf(stderr, "btdissect: %s\n", err.c_str());
         return 1;
     }
+    // A file's records are read on a thread of their own while its frames
+    // decode, where that pays: measured on 1,000,000 frames (interleaved
+    // rounds, medians), summary lines took 0.127 s against 0.184 s and field
+    // columns 0.205 s against 0.264 s, while -V and JSON took the same time
+    // either way (0.75 and 1.08 s).  A pipe's records are taken as they come.
+    if (is_regular_file(o.file) && (quiet || !writer.writes_much()))
+        reader = read_ahead(std::move(reader));
     const bool tree = (!quiet && writer.needs_tree()) || sel.active();
     std::vector<bool> interest;
     const bool pruned = tree && fields_of_interest(o, quiet, !sel.stats.empty(), interest);
     DecodeMode first{tree && !o.two_pass, true, pruned ? &interest : nullptr};
-    // Decoding and writing on this one thread.  Measured against a thread
-    // reading ahead, one writing summary lines and one writing trees
-    // (1,000,000 frames, interleaved rounds): one thread took 0.74 s
-    // against 1.05 s in -V, 0.98 against 1.46 s in JSON and 0.18 against
-    // 0.17 s in summary lines, with a third to a half of the processor time.
+    // Decoding and writing on this thread.  Measured against a thread
+    // writing summary lines and one writing trees besides the one reading
+    // ahead (1,000,000 frames, interleaved rounds): one thread took 0.74 s
+    // against 1.05 s in -V and 0.98 against 1.46 s in JSON, with a third to
+    // a half of the processor time.
     Session session(o.two_pass);
     if (sel.saver && sel.saver->deferred())
         session.track_dependencies();
