@@ -4,7 +4,9 @@
  * (bits 15-14), a 16-bit data total length, then the data: a whole L2CAP
  * frame or a fragment of one.  Fragments are collected per connection
  * handle and direction until the L2CAP frame is complete; the complete frame
- * is handed to L2CAP as the data source "Reassembled L2CAP".
+ * is handed to L2CAP as the data source "Reassembled L2CAP".  Packet boundary
+ * flag 10 (first automatically-flushable packet) and 00 (first
+ * non-automatically-flushable packet) both start a frame.
  */
 #include "packet-btl2cap.h"
 #include "packet-bthci.h"
@@ -122,6 +124,18 @@ static l2cap_frame *keep_completed_frame(l2cap_packet *l2p, frame_data *fd)
 
 /* ---- the decoder ---- */
 
+/* Packet boundary flags that start an L2CAP frame. */
+static gboolean is_start(guint16 pb_flag)
+{
+    return pb_flag == 2 || pb_flag == 0;
+}
+
+/*
+ * A start with flag 10 is a fragment unless its length is exactly the
+ * frame's.  A start with flag 00 is one when its bytes hold less than the
+ * whole frame: one that holds the frame (stray bytes after it included) is
+ * handed on whole, as it always was.
+ */
 static gboolean is_fragment(tvbuff_t *tvb, guint16 pb_flag, guint16 length)
 {
     switch (pb_flag) {
@@ -131,6 +145,10 @@ static gboolean is_fragment(tvbuff_t *tvb, guint16 pb_flag, guint16 length)
         if (length < 2)
             return TRUE;
         return tvb_get_letohs(tvb, 4) + 4 != length;
+    case 0:
+        if (tvb_length_remaining(tvb, 4) < 2)
+            return TRUE;
+        return tvb_get_letohs(tvb, 4) + 4 > tvb_length_remaining(tvb, 4);
     default:
         return FALSE;
     }
@@ -148,7 +166,7 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
         key |= 0x8000;
 
     l2cap_packet *l2p;
-    if (pb_flag == 2) {
+    if (is_start(pb_flag)) {
         if (check_col(pinfo->cinfo, COL_INFO))
             col_append_str(pinfo->cinfo, COL_INFO, " (Start Fragment)");
         if (get_l2p(key)) {
@@ -205,12 +223,15 @@ static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     proto_item *ti = proto_tree_add_item(tree, proto_btacl, tvb, 0, -1, TRUE);
     proto_tree *btacl_tree = proto_item_add_subtree(ti, ett_btacl);
     proto_tree_add_item(btacl_tree, hf_btacl_chandle, tvb, 0, 2, TRUE);
-    proto_tree_add_item(btacl_tree, hf_btacl_pb_flag, tvb, 0, 2, TRUE);
+    proto_item *pb_item = proto_tree_add_item(btacl_tree, hf_btacl_pb_flag, tvb, 0, 2, TRUE);
     proto_tree_add_item(btacl_tree, hf_btacl_bc_flag, tvb, 0, 2, TRUE);
     proto_tree_add_item(btacl_tree, hf_btacl_length, tvb, 2, 2, TRUE);
 
     guint16 length = tvb_get_letohs(tvb, 2);
     guint16 pb_flag = (tvb_get_letohs(tvb, 0) & 0x3000) >> 12;
+    /* the value table keeps its two rows; flag 00 is named beside it */
+    if (pb_flag == 0)
+        proto_item_append_text(pb_item, " [first non-automatically-flushable]");
     btl2cap_set_acl_handle(tvb_get_letohs(tvb, 0) & 0x0FFF);
 
     if (!is_fragment(tvb, pb_flag, length)) {
