@@ -3,6 +3,7 @@
 // connection signalling, and the hand-off through "btl2cap.psm".
 #include "tests/support/harness.h"
 
+#include "dissectors/packet-btl2cap.h"
 #include "engine/engine.h"
 #include "host/packet.h"
 
@@ -33,6 +34,7 @@ struct Received {
     Bytes bytes;      // captured bytes of the buffer handed over
     int reported = 0; // its reported length
     int p2p_dir = -1;
+    btl2cap_channel_info channel{}; // what L2CAP tells about the channel during the call
 };
 std::vector<Received> received;
 
@@ -48,6 +50,8 @@ void take(uint16_t psm, int proto, tvbuff_t* tvb, packet_info* pinfo, proto_tree
     r.bytes.assign(p, p + n);
     r.reported = int(tvb_reported_length(tvb));
     r.p2p_dir = pinfo->p2p_dir;
+    if (const btl2cap_channel_info* c = btl2cap_current_channel())
+        r.channel = *c;
     received.push_back(r);
     proto_tree_add_item(tree, proto, tvb, 0, -1, FALSE);
     if (check_col(pinfo->cinfo, COL_INFO))
@@ -987,4 +991,499 @@ TEST(Btl2capMemory, ReadingAgainReleasesThePsmRecords)
     cap.reread();
     size_t after = heap_in_use();
     EXPECT_LT(after, before + size_t(kFrames) * 4) << "left over after reading again: " << (after - before);
+}
+
+// ---- links, fixed channels, LE signalling ---------------------------------------------
+
+namespace {
+
+// HCI events on connection handle 1, as the controller sends them.
+const char* const kLeConnectionComplete = "04 3e 13 01 00 01 00 00 00 11 22 33 44 55 66 18 00 00 00 c8 00 00";
+const char* const kConnectionComplete = "04 03 0b 00 01 00 11 22 33 44 55 66 01 00";
+const char* const kDisconnectionComplete = "04 05 04 00 01 00 13";
+
+Bytes le_signalling(const std::string& commands)
+{
+    return l2cap(0x0005, hex(commands));
+}
+
+// A decoder of our own in "btl2cap.cid", under a fixed CID no protocol uses.
+constexpr uint16_t kFixedTest = 0x0020;
+int proto_fixed = -1;
+std::vector<btl2cap_channel_info> fixed_calls;
+
+void dissect_fixed(tvbuff_t* tvb, packet_info*, proto_tree* tree)
+{
+    fixed_calls.push_back(*btl2cap_current_channel());
+    proto_tree_add_item(tree, proto_fixed, tvb, 0, -1, FALSE);
+}
+
+void join_cid_table()
+{
+    static bool joined = false;
+    if (!joined) {
+        joined = true;
+        proto_fixed = proto_register_protocol("Test fixed channel", "TESTF", "l2test_f");
+        dissector_add("btl2cap.cid", kFixedTest, create_dissector_handle(dissect_fixed, proto_fixed));
+    }
+    fixed_calls.clear();
+}
+
+} // namespace
+
+TEST(Btl2capFixedChannels, TableNamesAndDispatch)
+{
+    Capture cap;
+    EXPECT_NE(find_dissector_table("btl2cap.cid"), nullptr);
+    join_cid_table();
+    cap.hci(kLeConnectionComplete);
+    Decoded d = cap.hci(over_acl(false, l2cap(kFixedTest, hex("01 02 03 ee")))); // a stray byte after the frame
+    ASSERT_EQ(fixed_calls.size(), 1u);
+    EXPECT_EQ(fixed_calls[0].cid, kFixedTest);
+    EXPECT_EQ(fixed_calls[0].chandle, 1);
+    EXPECT_EQ(fixed_calls[0].le, 1) << "handle 1 is an LE link";
+    EXPECT_NE(d.find("l2test_f"), nullptr);
+    EXPECT_EQ(d.find("btl2cap.payload"), nullptr);
+
+    // named channels: the info column names them until a decoder writes its own
+    struct Case {
+        uint16_t cid;
+        const char* name;
+    } cases[] = {{0x0004, "ATT"}, {0x0006, "SMP"}, {0x0007, "SMP"}};
+    for (const Case& c : cases) {
+        Decoded f = cap.hci(over_acl(false, l2cap(c.cid, hex("0a 01 00"))));
+        EXPECT_EQ(f.find("btl2cap.fixed_channel")->text, std::string("Fixed Channel: ") + c.name + " (0x" +
+                                                             (c.cid == 4 ? "0004" : c.cid == 6 ? "0006" : "0007") + ")");
+        if (f.find("btl2cap.payload")) { // no decoder of ours has joined the table for it
+            EXPECT_EQ(f.info, std::string("-> ") + c.name) << c.cid;
+        }
+    }
+    // the AMP manager is named in the tree; its payload stays bytes and the info column is cleared as before
+    Decoded amp = cap.hci(over_acl(false, l2cap(0x0003, hex("01"))));
+    EXPECT_EQ(amp.find("btl2cap.fixed_channel")->text, "Fixed Channel: AMP Manager (0x0003)");
+    EXPECT_EQ(amp.info, "");
+    EXPECT_NE(amp.find("btl2cap.payload"), nullptr);
+}
+
+TEST(Btl2capLinks, LeLinksLearntFromEventsAndForgotten)
+{
+    Capture cap;
+    join_psm_table();
+    join_cid_table();
+    // no event: handle 1 is taken for BR/EDR
+    cap.hci(over_acl(false, l2cap(kFixedTest, hex("01"))));
+    cap.hci(kLeConnectionComplete);
+    cap.hci(over_acl(false, l2cap(kFixedTest, hex("01"))));
+    cap.hci(kDisconnectionComplete);
+    cap.hci(over_acl(false, l2cap(kFixedTest, hex("01"))));
+    cap.hci(kConnectionComplete);
+    cap.hci(over_acl(false, l2cap(kFixedTest, hex("01"))));
+    // the enhanced LE Connection Complete (subevent 0x0a) and a failed one (status 0x3e)
+    cap.hci(kDisconnectionComplete);
+    cap.hci("04 3e 1f 0a 00 01 00 00 00 11 22 33 44 55 66 00 00 00 00 00 00 00 00 00 00 00 00 18 00 00 00 c8 00 00");
+    cap.hci(over_acl(false, l2cap(kFixedTest, hex("01"))));
+    cap.hci(kDisconnectionComplete);
+    cap.hci("04 3e 13 01 3e 01 00 00 00 11 22 33 44 55 66 18 00 00 00 c8 00 00");
+    cap.hci(over_acl(false, l2cap(kFixedTest, hex("01"))));
+    ASSERT_EQ(fixed_calls.size(), 6u);
+    const int want[] = {0, 1, 0, 0, 1, 0};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(fixed_calls[i].le, want[i]) << "frame " << i;
+
+    // a reading again starts with no links
+    cap.reread();
+    fixed_calls.clear();
+    cap.hci(kLeConnectionComplete);
+    cap.reread();
+    cap.hci(over_acl(false, l2cap(kFixedTest, hex("01"))));
+    ASSERT_EQ(fixed_calls.size(), 1u);
+    EXPECT_EQ(fixed_calls[0].le, 0);
+}
+
+TEST(Btl2capLeSignalling, EveryCommand)
+{
+    struct Case {
+        const char* commands;
+        const char* summary;
+        const char* tree; // the first command's item and its subtree
+    };
+    const Case cases[] = {
+        {"12 01 08 00 18 00 28 00 00 00 f4 01", "Connection Parameter Update Request",
+         "Command #1: Connection Parameter Update Request\n"
+         "    Command Code: Connection Parameter Update Request (0x12)\n"
+         "    Command Identifier: 0x01\n"
+         "    Command Length: 8\n"
+         "    Interval Min (x 1.25 ms): 24\n"
+         "    Interval Max (x 1.25 ms): 40\n"
+         "    Peripheral Latency: 0\n"
+         "    Timeout Multiplier (x 10 ms): 500\n"},
+        {"13 01 02 00 01 00", "Connection Parameter Update Response",
+         "Command #1: Connection Parameter Update Response\n"
+         "    Command Code: Connection Parameter Update Response (0x13)\n"
+         "    Command Identifier: 0x01\n"
+         "    Command Length: 2\n"
+         "    Result: Rejected (0x0001)\n"},
+        {"14 02 0a 00 27 00 40 00 00 02 f7 00 0a 00", "LE Credit Based Connection Request",
+         "Command #1: LE Credit Based Connection Request\n"
+         "    Command Code: LE Credit Based Connection Request (0x14)\n"
+         "    Command Identifier: 0x02\n"
+         "    Command Length: 10\n"
+         "    SPSM: EATT (0x0027)\n"
+         "    Source CID: 0x0040\n"
+         "    MTU: 512\n"
+         "    MPS: 247\n"
+         "    Initial Credits: 10\n"},
+        {"15 02 0a 00 41 00 00 02 f7 00 05 00 05 00", "LE Credit Based Connection Response",
+         "Command #1: LE Credit Based Connection Response\n"
+         "    Command Code: LE Credit Based Connection Response (0x15)\n"
+         "    Command Identifier: 0x02\n"
+         "    Command Length: 10\n"
+         "    Destination CID: 0x0041\n"
+         "    MTU: 512\n"
+         "    MPS: 247\n"
+         "    Initial Credits: 5\n"
+         "    Result: Connection refused - insufficient authentication (0x0005)\n"},
+        {"16 03 04 00 40 00 03 00", "Flow Control Credit Indication",
+         "Command #1: Flow Control Credit Indication\n"
+         "    Command Code: Flow Control Credit Indication (0x16)\n"
+         "    Command Identifier: 0x03\n"
+         "    Command Length: 4\n"
+         "    CID: 0x0040\n"
+         "    Credits: 3\n"},
+        {"17 04 0c 00 27 00 00 02 f7 00 0a 00 40 00 41 00", "Credit Based Connection Request",
+         "Command #1: Credit Based Connection Request\n"
+         "    Command Code: Credit Based Connection Request (0x17)\n"
+         "    Command Identifier: 0x04\n"
+         "    Command Length: 12\n"
+         "    SPSM: EATT (0x0027)\n"
+         "    MTU: 512\n"
+         "    MPS: 247\n"
+         "    Initial Credits: 10\n"
+         "    Source CID: 0x0040\n"
+         "    Source CID: 0x0041\n"},
+        {"18 04 0c 00 00 02 f7 00 0a 00 04 00 50 00 00 00", "Credit Based Connection Response",
+         "Command #1: Credit Based Connection Response\n"
+         "    Command Code: Credit Based Connection Response (0x18)\n"
+         "    Command Identifier: 0x04\n"
+         "    Command Length: 12\n"
+         "    MTU: 512\n"
+         "    MPS: 247\n"
+         "    Initial Credits: 10\n"
+         "    Result: Some connections refused - insufficient resources available (0x0004)\n"
+         "    Destination CID: 0x0050\n"
+         "    Destination CID: 0x0000\n"},
+        {"19 05 06 00 00 04 f7 00 50 00", "Credit Based Reconfigure Request",
+         "Command #1: Credit Based Reconfigure Request\n"
+         "    Command Code: Credit Based Reconfigure Request (0x19)\n"
+         "    Command Identifier: 0x05\n"
+         "    Command Length: 6\n"
+         "    MTU: 1024\n"
+         "    MPS: 247\n"
+         "    Destination CID: 0x0050\n"},
+        {"1a 05 02 00 01 00", "Credit Based Reconfigure Response",
+         "Command #1: Credit Based Reconfigure Response\n"
+         "    Command Code: Credit Based Reconfigure Response (0x1a)\n"
+         "    Command Identifier: 0x05\n"
+         "    Command Length: 2\n"
+         "    Result: Reconfiguration failed - reduction in size of MTU not allowed (0x0001)\n"},
+        {"01 06 02 00 00 00", "Command Reject",
+         "Command #1: Command Reject\n"
+         "    Command Code: Command Reject (0x01)\n"
+         "    Command Identifier: 0x06\n"
+         "    Command Length: 2\n"
+         "    Reason: Command not understood (0x0000)\n"},
+        {"06 07 04 00 40 00 41 00", "Disconnect Request",
+         "Command #1: Disconnect Request\n"
+         "    Command Code: Disconnect Request (0x06)\n"
+         "    Command Identifier: 0x07\n"
+         "    Command Length: 4\n"
+         "    Destination CID: 0x0040\n"
+         "    Source CID: 0x0041\n"},
+        // too short for its fields: shown as an unknown command, as before
+        {"12 01 02 00 18 00", "Unknown",
+         "Command #1: \n"
+         "    Command Code: Unknown (0x12)\n"
+         "    Command Identifier: 0x01\n"
+         "    Command Length: 2\n"
+         "    Command Data\n"},
+    };
+    for (const auto& c : cases) {
+        Capture cap;
+        cap.hci(kLeConnectionComplete);
+        Decoded d = cap.hci(over_acl(false, le_signalling(c.commands)));
+        EXPECT_EQ(d.status, "ok") << c.commands;
+        EXPECT_EQ(d.info, std::string("-> ") + c.summary) << c.commands;
+        EXPECT_EQ(subtree(d, d.find("btl2cap.command")), c.tree) << c.commands;
+        EXPECT_EQ(d.find("btl2cap.fixed_channel")->text, "Fixed Channel: LE Signal (0x0005)");
+    }
+}
+
+TEST(Btl2capSignalling, CreateAndMoveChannel)
+{
+    struct Case {
+        const char* commands;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"0c 01 05 00 01 00 40 00 01",
+         "Command #1: Create Channel Request\n"
+         "    Command Code: Create Channel Request (0x0c)\n"
+         "    Command Identifier: 0x01\n"
+         "    Command Length: 5\n"
+         "    PSM: SDP (0x0001)\n"
+         "    Source CID: 0x0040\n"
+         "    Controller ID: 1\n"},
+        {"0d 01 08 00 41 00 40 00 05 00 00 00",
+         "Command #1: Create Channel Response\n"
+         "    Command Code: Create Channel Response (0x0d)\n"
+         "    Command Identifier: 0x01\n"
+         "    Command Length: 8\n"
+         "    Destination CID: 0x0041\n"
+         "    Source CID: 0x0040\n"
+         "    Result: Connection refused - Controller ID not supported (0x0005)\n"
+         "    Status: No further information available (0x0000)\n"},
+        {"0e 02 03 00 40 00 00",
+         "Command #1: Move Channel Request\n"
+         "    Command Code: Move Channel Request (0x0e)\n"
+         "    Command Identifier: 0x02\n"
+         "    Command Length: 3\n"
+         "    Initiator CID: 0x0040\n"
+         "    Destination Controller ID: 0\n"},
+        {"0f 02 04 00 40 00 05 00",
+         "Command #1: Move Channel Response\n"
+         "    Command Code: Move Channel Response (0x0f)\n"
+         "    Command Identifier: 0x02\n"
+         "    Command Length: 4\n"
+         "    Initiator CID: 0x0040\n"
+         "    Result: Move refused - Move Channel collision (0x0005)\n"},
+        {"10 03 04 00 40 00 00 00",
+         "Command #1: Move Channel Confirmation Request\n"
+         "    Command Code: Move Channel Confirmation Request (0x10)\n"
+         "    Command Identifier: 0x03\n"
+         "    Command Length: 4\n"
+         "    Initiator CID: 0x0040\n"
+         "    Result: Move success - both sides succeed (0x0000)\n"},
+        {"11 03 02 00 40 00",
+         "Command #1: Move Channel Confirmation Response\n"
+         "    Command Code: Move Channel Confirmation Response (0x11)\n"
+         "    Command Identifier: 0x03\n"
+         "    Command Length: 2\n"
+         "    Initiator CID: 0x0040\n"},
+        // information types 2 and 3 answered with success
+        {"0b 04 08 00 02 00 00 00 b8 02 00 00",
+         "Command #1: Information Response\n"
+         "    Command Code: Information Response (0x0b)\n"
+         "    Command Identifier: 0x04\n"
+         "    Command Length: 8\n"
+         "    Information Type: Extended features supported (0x0002)\n"
+         "    Result: Success (0x0000)\n"
+         "    Extended Features Mask: 0x000002b8\n"
+         "        Flow Control Mode: False\n"
+         "        Retransmission Mode: False\n"
+         "        Bi-directional QoS: False\n"
+         "        Enhanced Retransmission Mode: True\n"
+         "        Streaming Mode: True\n"
+         "        FCS Option: True\n"
+         "        Extended Flow Specification for BR/EDR: False\n"
+         "        Fixed Channels: True\n"
+         "        Extended Window Size: False\n"
+         "        Unicast Connectionless Data Reception: True\n"
+         "        Enhanced Credit Based Flow Control Mode: False\n"},
+        {"0b 05 0c 00 03 00 00 00 86 00 00 00 00 00 00 80",
+         "Command #1: Information Response\n"
+         "    Command Code: Information Response (0x0b)\n"
+         "    Command Identifier: 0x05\n"
+         "    Command Length: 12\n"
+         "    Information Type: Fixed channels supported (0x0003)\n"
+         "    Result: Success (0x0000)\n"
+         "    Fixed Channels Supported: 0x00000086\n"
+         "        L2CAP Signaling Channel: True\n"
+         "        Connectionless Reception: True\n"
+         "        AMP Manager Protocol: False\n"
+         "        BR/EDR Security Manager: True\n"
+         "    Fixed Channels Supported (bits 32-63): 0x80000000\n"
+         "        AMP Test Manager: True\n"},
+        {"0a 06 02 00 03 00",
+         "Command #1: Information Request\n"
+         "    Command Code: Information Request (0x0a)\n"
+         "    Command Identifier: 0x06\n"
+         "    Command Length: 2\n"
+         "    Information Type: Fixed channels supported (0x0003)\n"},
+        // configuration options 4 to 7, one with its hint bit set
+        {"04 07 28 00 40 00 00 00 04 09 03 0a 03 d0 07 e0 2e f7 03 05 01 00 86 10 01 02 9b 02 10 27 00 00 ff ff ff ff "
+         "00 00 00 00 07 02 00 01",
+         "Command #1: Configure Request\n"
+         "    Command Code: Configure Request (0x04)\n"
+         "    Command Identifier: 0x07\n"
+         "    Command Length: 40\n"
+         "    Destination CID: 0x0040\n"
+         "    Continuation Flag: False\n"
+         "    Option: Retransmission and Flow Control\n"
+         "        Type: Retransmission and Flow Control (0x04)\n"
+         "        Hint: False\n"
+         "        Length: 9\n"
+         "        Mode: Enhanced Retransmission Mode (0x03)\n"
+         "        TxWindow: 10\n"
+         "        MaxTransmit: 3\n"
+         "        Retransmission Timeout (ms): 2000\n"
+         "        Monitor Timeout (ms): 12000\n"
+         "        MPS: 1015\n"
+         "    Option: Frame Check Sequence\n"
+         "        Type: Frame Check Sequence (0x05)\n"
+         "        Hint: False\n"
+         "        Length: 1\n"
+         "        FCS Type: No FCS (0x00)\n"
+         "    Option: unknown\n"
+         "        Type: Unknown (0x86)\n"
+         "        Length: 16\n"
+         "    Option: Extended Window Size\n"
+         "        Type: Extended Window Size (0x07)\n"
+         "        Hint: False\n"
+         "        Length: 2\n"
+         "        Max Window Size: 256\n"},
+        {"05 08 18 00 40 00 00 00 00 00 06 10 01 02 9b 02 10 27 00 00 ff ff ff ff 00 00 00 00",
+         "Command #1: Configure Response\n"
+         "    Command Code: Configure Response (0x05)\n"
+         "    Command Identifier: 0x08\n"
+         "    Command Length: 24\n"
+         "    Source CID: 0x0040\n"
+         "    Continuation Flag: False\n"
+         "    Result: Success (0x0000)\n"
+         "    Option: Extended Flow Specification\n"
+         "        Type: Extended Flow Specification (0x06)\n"
+         "        Hint: False\n"
+         "        Length: 16\n"
+         "        Identifier: 0x01\n"
+         "        Service Type: Guaranteed (0x02)\n"
+         "        Maximum SDU Size: 667\n"
+         "        SDU Inter-arrival Time (microseconds): 10000\n"
+         "        Access Latency (microseconds): 4294967295\n"
+         "        Flush Timeout (microseconds): 0\n"},
+    };
+    for (const auto& c : cases) {
+        Capture cap;
+        Decoded d = cap.call("btl2cap", signalling(c.commands), 1);
+        EXPECT_EQ(d.status, "ok") << c.commands;
+        EXPECT_EQ(subtree(d, d.find("btl2cap.command")), c.tree) << c.commands;
+    }
+    // a new option shorter than its fields shows the fields its length holds
+    Capture cap;
+    Decoded d = cap.call("btl2cap", signalling("04 07 07 00 40 00 00 00 04 01 03"), 1);
+    EXPECT_EQ(d.find("btl2cap.option_mode")->text, "Mode: Enhanced Retransmission Mode (0x03)");
+    EXPECT_EQ(d.find("btl2cap.option_txwindow"), nullptr);
+}
+
+// ---- credit-based channels --------------------------------------------------------
+
+TEST(Btl2capCreditChannels, LearntFromLeSignallingWithSdusReassembled)
+{
+    Capture cap;
+    join_psm_table();
+    cap.hci(kLeConnectionComplete);
+    // outgoing request from CID 0x0040 for PSM A, incoming success from CID 0x0041
+    cap.hci(over_acl(true, le_signalling("14 02 0a 00 01 4a 40 00 00 02 f7 00 0a 00")));
+    cap.hci(over_acl(false, le_signalling("15 02 0a 00 41 00 00 02 f7 00 05 00 00 00")));
+
+    // one K-frame holding a whole SDU: its length, then the SDU
+    Decoded whole = cap.hci(over_acl(false, l2cap(0x0040, hex("03 00 aa bb cc"))));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, hex("aa bb cc"));
+    EXPECT_EQ(received[0].channel.how, BTL2CAP_PSM_CREDIT);
+    EXPECT_EQ(received[0].channel.le, 1);
+    EXPECT_EQ(received[0].channel.opened_in, 2u);
+    EXPECT_EQ(whole.find("btl2cap.sdulength")->text, "SDU Length: 3");
+    EXPECT_EQ(whole.find("btl2cap.psm")->text, "PSM: Unknown (0x4a01) [from frame 2]");
+    EXPECT_EQ(whole.find("btl2cap.mode")->text, "Mode: Credit Based Flow Control Mode (0x80)");
+
+    // an SDU over three K-frames, the other way: only the first has the SDU length
+    received.clear();
+    Decoded first = cap.hci(over_acl(true, l2cap(0x0041, hex("06 00 01 02"))));
+    Decoded second = cap.hci(over_acl(true, l2cap(0x0041, hex("03 04"))));
+    Decoded last = cap.hci(over_acl(true, l2cap(0x0041, hex("05 06"))));
+    EXPECT_TRUE(first.find("btl2cap.sdulength"));
+    EXPECT_FALSE(second.find("btl2cap.sdulength"));
+    EXPECT_TRUE(second.find("btl2cap.segment"));
+    ASSERT_EQ(received.size(), 1u) << "handed on once, when complete";
+    EXPECT_EQ(received[0].bytes, hex("01 02 03 04 05 06"));
+    ASSERT_EQ(last.sources.size(), 2u);
+    EXPECT_EQ(last.sources[1].name, "Reassembled L2CAP SDU");
+    EXPECT_EQ(last.sources[1].bytes, hex("01 02 03 04 05 06"));
+    // a later pass hands on the same SDU from the frame's own record
+    received.clear();
+    Decoded again = cap.again(7);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, hex("01 02 03 04 05 06"));
+    EXPECT_EQ(again.tree, last.tree);
+
+    // the next frame starts a new SDU
+    received.clear();
+    cap.hci(over_acl(true, l2cap(0x0041, hex("01 00 77"))));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, hex("77"));
+
+    // a disconnection on the LE signalling channel forgets both ends
+    cap.hci(over_acl(true, le_signalling("06 03 04 00 41 00 40 00")));
+    EXPECT_EQ(resolve(cap, false, 0x0040), 0);
+    EXPECT_EQ(resolve(cap, true, 0x0041), 0);
+}
+
+TEST(Btl2capCreditChannels, EnhancedCreditBasedAndTheLinkGoingDown)
+{
+    Capture cap;
+    join_psm_table();
+    cap.hci(kLeConnectionComplete);
+    // two channels asked for, the second refused (destination CID 0)
+    cap.hci(over_acl(false, le_signalling("17 04 0c 00 03 4a 00 02 f7 00 0a 00 40 00 41 00")));
+    cap.hci(over_acl(true, le_signalling("18 04 0c 00 00 02 f7 00 0a 00 04 00 50 00 00 00")));
+    Decoded d = cap.hci(over_acl(true, l2cap(0x0040, hex("01 00 99"))));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].psm, kPsmB);
+    received.clear();
+    cap.hci(over_acl(false, l2cap(0x0050, hex("01 00 98"))));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, hex("98"));
+    // the link goes: its channels with it
+    cap.hci(kDisconnectionComplete);
+    EXPECT_EQ(resolve(cap, true, 0x0040), 0);
+    EXPECT_EQ(resolve(cap, false, 0x0050), 0);
+}
+
+// ---- the PSM on every data frame --------------------------------------------------------
+
+TEST(Btl2capPsmItem, EveryDataFrameOfAKnownChannel)
+{
+    Capture cap;
+    join_psm_table();
+    cap.hci(over_acl(true, conn_request(0x0003, 0x0040)));  // frame 1
+    cap.hci(over_acl(false, conn_response(0x0041, 0x0040))); // frame 2
+    for (bool outgoing : {false, true}) {
+        Decoded d = cap.hci(over_acl(outgoing, l2cap(outgoing ? 0x0041 : 0x0040, hex("03 ef 01 70"))));
+        const Item* psm = d.find("btl2cap.psm");
+        ASSERT_NE(psm, nullptr);
+        EXPECT_EQ(psm->text, "PSM: RFCOMM (0x0003) [from frame 1]");
+        EXPECT_EQ(psm->number, 3);
+        EXPECT_EQ(d.find("btl2cap.channel_frame")->text, "Channel opened in frame: 1");
+        EXPECT_EQ(d.find("btl2cap.mode"), nullptr) << "basic mode is not shown";
+        EXPECT_NE(d.find("btrfcomm"), nullptr);
+    }
+    // a channel without a known PSM has none
+    Decoded unknown = cap.hci(over_acl(false, l2cap(0x0077, hex("00"))));
+    EXPECT_EQ(unknown.find("btl2cap.psm"), nullptr);
+}
+
+TEST(Btl2capPsmItem, FilterSelectsTheChannelsTraffic)
+{
+    std::string bin = BTD_BINARY_DIR;
+    if (access((bin + "/btdissect").c_str(), X_OK) != 0 || access((bin + "/plugins/bluetooth.so").c_str(), R_OK) != 0)
+        GTEST_SKIP() << "btdissect is not built";
+    std::string example = std::string(BTD_SOURCE_DIR) + "/examples/bluetooth-session.pcap";
+    RunResult all = run_btdissect("-r " + example + " -Y 'btl2cap.psm == 0x0003' -T fields -e frame.number -e btl2cap.cid");
+    ASSERT_EQ(all.status, 0) << all.err;
+    int lines = 0;
+    for (char c : all.out)
+        lines += c == '\n';
+    EXPECT_GT(lines, 3) << "the RFCOMM channel's data frames, not just its Connection Request:\n" << all.out;
+    RunResult readme = run_btdissect("-r " + example + " -Y 'btl2cap.psm == 0x0003 && btrfcomm.credits > 0'");
+    ASSERT_EQ(readme.status, 0) << readme.err;
+    EXPECT_NE(readme.out, "") << "the README's first filter example finds frames";
 }
