@@ -1487,3 +1487,156 @@ TEST(Btl2capPsmItem, FilterSelectsTheChannelsTraffic)
     ASSERT_EQ(readme.status, 0) << readme.err;
     EXPECT_NE(readme.out, "") << "the README's first filter example finds frames";
 }
+
+// ---- channel modes ------------------------------------------------------------------
+
+namespace {
+
+// Opens PSM A's channel (outgoing request from 0x0040, incoming response from
+// 0x0041) and configures both directions with the options given (hex), each
+// request answered with success.
+void open_configured(Capture& cap, const std::string& out_options, const std::string& in_options)
+{
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0040)));
+    cap.hci(over_acl(false, conn_response(0x0041, 0x0040)));
+    Bytes out_req = hex("04 02 00 00 41 00 00 00 " + out_options);
+    out_req[2] = uint8_t(out_req.size() - 4);
+    cap.hci(over_acl(true, l2cap(0x0001, out_req)));
+    cap.hci(over_acl(false, signalling("05 02 06 00 40 00 00 00 00 00")));
+    Bytes in_req = hex("04 03 00 00 40 00 00 00 " + in_options);
+    in_req[2] = uint8_t(in_req.size() - 4);
+    cap.hci(over_acl(false, l2cap(0x0001, in_req)));
+    cap.hci(over_acl(true, signalling("05 03 06 00 41 00 00 00 00 00")));
+    received.clear();
+}
+
+const std::string kErtm = "04 09 03 0a 03 d0 07 e0 2e f7 03";
+const std::string kBasic = "04 09 00 00 00 00 00 00 00 00 00";
+const std::string kNoFcs = "05 01 00";
+const std::string kExtendedWindow = "07 02 00 01";
+
+} // namespace
+
+TEST(Btl2capModes, EnhancedRetransmissionFramesAndTheirFcs)
+{
+    Capture cap;
+    join_psm_table();
+    open_configured(cap, kErtm, kErtm);
+
+    // I-frame, TxSeq 1, ReqSeq 2, unsegmented, good FCS
+    Decoded good = cap.hci(over_acl(false, hex("06 00 40 00 02 02 aa bb 10 41")));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, hex("aa bb"));
+    EXPECT_EQ(received[0].channel.psm, kPsmA);
+    EXPECT_EQ(subtree(good, good.find("btl2cap.control")), "Control Field: 0x0202\n"
+                                                            "    Frame Type: I-frame (0)\n"
+                                                            "    TxSeq: 1\n"
+                                                            "    F-bit (Final): False\n"
+                                                            "    ReqSeq: 2\n"
+                                                            "    SAR: Unsegmented SDU (0)\n");
+    EXPECT_EQ(good.find("btl2cap.fcs")->text, "FCS: 0x4110 [correct]");
+    EXPECT_EQ(good.find("btl2cap.mode")->text, "Mode: Enhanced Retransmission Mode (0x03)");
+    EXPECT_EQ(good.find("btl2cap.payload"), nullptr);
+
+    // the same with two bits of the FCS flipped
+    Decoded bad = cap.hci(over_acl(false, hex("06 00 40 00 02 02 aa bb 11 40")));
+    EXPECT_EQ(bad.find("btl2cap.fcs")->text, "FCS: 0x4011 [incorrect, should be 0x4110]");
+
+    // S-frame: RR with the P bit, ReqSeq 5; nothing to hand on
+    received.clear();
+    Decoded s = cap.hci(over_acl(false, hex("04 00 40 00 11 05 d8 17")));
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(s.info, "-> Connection oriented channel S-frame RR (Receiver Ready)");
+    EXPECT_EQ(subtree(s, s.find("btl2cap.control")), "Control Field: 0x0511\n"
+                                                      "    Frame Type: S-frame (1)\n"
+                                                      "    Supervisory Function: RR (Receiver Ready) (0)\n"
+                                                      "    P-bit (Poll): True\n"
+                                                      "    F-bit (Final): False\n"
+                                                      "    ReqSeq: 5\n");
+    EXPECT_EQ(s.find("btl2cap.fcs")->text, "FCS: 0x17d8 [correct]");
+    EXPECT_EQ(s.find("btl2cap.payload"), nullptr);
+}
+
+TEST(Btl2capModes, SegmentsReassembledIntoAnSdu)
+{
+    Capture cap;
+    join_psm_table();
+    open_configured(cap, kErtm, kErtm);
+    Decoded start = cap.hci(over_acl(false, hex("08 00 40 00 04 40 05 00 01 02 05 0c")));
+    Decoded cont = cap.hci(over_acl(false, hex("06 00 40 00 06 c0 03 04 8f 6d")));
+    EXPECT_TRUE(received.empty()) << "nothing handed on before the end segment";
+    EXPECT_EQ(start.find("btl2cap.sdulength")->text, "SDU Length: 5");
+    EXPECT_EQ(start.find("btl2cap.control_sar")->text, "SAR: Start of SDU (1)");
+    EXPECT_EQ(cont.find("btl2cap.control_sar")->text, "SAR: Continuation of SDU (3)");
+    EXPECT_EQ(cont.find("btl2cap.segment")->length, 2);
+    Decoded end = cap.hci(over_acl(false, hex("05 00 40 00 08 80 05 74 ce")));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, hex("01 02 03 04 05"));
+    ASSERT_EQ(end.sources.size(), 2u);
+    EXPECT_EQ(end.sources[1].name, "Reassembled L2CAP SDU");
+    EXPECT_EQ(end.find("l2test_a")->source, 1);
+    for (const Decoded* d : {&start, &cont, &end})
+        EXPECT_NE(d->find("btl2cap.fcs")->text.find("[correct]"), std::string::npos);
+
+    // an end without its start, and a start whose segments overrun it: nothing is handed on
+    received.clear();
+    cap.hci(over_acl(false, hex("05 00 40 00 08 80 05 74 ce")));
+    cap.hci(over_acl(false, hex("08 00 40 00 04 40 01 00 01 02 04 3c"))); // SDU length 1, two bytes
+    cap.hci(over_acl(false, hex("05 00 40 00 08 80 05 74 ce")));
+    EXPECT_TRUE(received.empty());
+}
+
+TEST(Btl2capModes, FcsOptionExtendedWindowAndReconfiguration)
+{
+    {
+        // both directions ask for no FCS: the frames have none
+        Capture cap;
+        join_psm_table();
+        open_configured(cap, kErtm + " " + kNoFcs, kErtm + " " + kNoFcs);
+        Decoded d = cap.hci(over_acl(false, hex("04 00 40 00 02 02 aa bb")));
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].bytes, hex("aa bb"));
+        EXPECT_EQ(d.find("btl2cap.fcs"), nullptr);
+    }
+    {
+        // only one does: the FCS stays
+        Capture cap;
+        join_psm_table();
+        open_configured(cap, kErtm + " " + kNoFcs, kErtm);
+        Decoded d = cap.hci(over_acl(false, hex("06 00 40 00 02 02 aa bb 10 41")));
+        EXPECT_EQ(d.find("btl2cap.fcs")->text, "FCS: 0x4110 [correct]");
+    }
+    {
+        // an Extended Window Size option: the 32-bit control field, TxSeq 7, ReqSeq 3
+        Capture cap;
+        join_psm_table();
+        open_configured(cap, kErtm + " " + kExtendedWindow, kErtm);
+        Decoded d = cap.hci(over_acl(false, hex("07 00 40 00 0c 00 1c 00 cc b6 66")));
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].bytes, hex("cc"));
+        EXPECT_EQ(d.find("btl2cap.ext_control")->text, "Extended Control Field: 0x001c000c");
+        EXPECT_EQ(d.find("btl2cap.control_txseq")->text, "TxSeq: 7");
+        EXPECT_EQ(d.find("btl2cap.control_reqseq")->text, "ReqSeq: 3");
+        EXPECT_EQ(d.find("btl2cap.fcs")->text, "FCS: 0x66b6 [correct]");
+    }
+    {
+        // configured for ERTM, then reconfigured to basic mode: whole payload again
+        Capture cap;
+        join_psm_table();
+        open_configured(cap, kErtm, kErtm);
+        cap.hci(over_acl(true, l2cap(0x0001, hex("04 04 0f 00 41 00 00 00 " + kBasic))));
+        // a refused request changes nothing
+        cap.hci(over_acl(false, signalling("05 04 06 00 40 00 00 00 01 00")));
+        cap.hci(over_acl(false, hex("06 00 40 00 02 02 aa bb 10 41")));
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].bytes, hex("aa bb")) << "still ERTM";
+        cap.hci(over_acl(true, l2cap(0x0001, hex("04 05 0f 00 41 00 00 00 " + kBasic))));
+        cap.hci(over_acl(false, signalling("05 05 06 00 40 00 00 00 00 00")));
+        received.clear();
+        Decoded d = cap.hci(over_acl(false, l2cap(0x0040, hex("02 02 aa bb"))));
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].bytes, hex("02 02 aa bb"));
+        EXPECT_EQ(d.find("btl2cap.control"), nullptr);
+        EXPECT_EQ(d.find("btl2cap.mode"), nullptr);
+    }
+}
