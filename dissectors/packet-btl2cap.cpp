@@ -947,6 +947,12 @@ static guess *find_guess(guint16 handle, int side, guint16 cid, gboolean make)
     return free_slot;
 }
 
+static void forget_guess(guint16 handle, int side, guint16 cid)
+{
+    if (guess *g = find_guess(handle, side, cid, FALSE))
+        g->used = 0;
+}
+
 /* One more frame of an unnamed channel; true once the channel is recognised. */
 static gboolean watch_channel(guess *g, const guint8 *d, guint len, guint32 frame)
 {
@@ -1276,6 +1282,9 @@ static void dissect_disconnrequestresponse(tvbuff_t *tvb, packet_info *pinfo, pr
         del_cid(half, dcid, scid);
     free_credit(ctx.handle, half, dcid);
     free_credit(ctx.handle, 1 - half, scid);
+    /* the frames to an endpoint are those of the other device's side */
+    forget_guess(ctx.handle, 1 - half, dcid);
+    forget_guess(ctx.handle, half, scid);
 }
 
 /* A data field of a configuration option; offsets from the option's first byte. */

@@ -1640,3 +1640,164 @@ TEST(Btl2capModes, FcsOptionExtendedWindowAndReconfiguration)
         EXPECT_EQ(d.find("btl2cap.mode"), nullptr);
     }
 }
+
+// ---- channels whose set-up is missing ---------------------------------------------
+
+namespace {
+
+// RFCOMM frames with a correct FCS: UIH on DLCI 2 with "hi"; UIH with a credit byte and "abc".
+const char* const kRfcommUih = "0b ef 05 68 69 9a";
+const char* const kRfcommCredits = "09 ff 07 05 61 62 63 5c";
+// An SDP Service Search Request.
+const char* const kSdpRequest = "02 00 01 00 08 35 03 19 11 01 00 10 00";
+
+Bytes rtp(uint16_t seq, uint32_t ssrc)
+{
+    Bytes v{0x80, 0x60, uint8_t(seq >> 8), uint8_t(seq), 0, 0, 0, 0,
+            uint8_t(ssrc >> 24), uint8_t(ssrc >> 16), uint8_t(ssrc >> 8), uint8_t(ssrc)};
+    for (int i = 0; i < 8; ++i)
+        v.push_back(uint8_t(0x9c + i));
+    return v;
+}
+
+} // namespace
+
+TEST(Btl2capInference, RfcommRecognisedFromOneFrame)
+{
+    Capture cap;
+    Decoded d = cap.hci(over_acl(false, l2cap(0x0050, hex(kRfcommUih))));
+    ASSERT_NE(d.find("btrfcomm"), nullptr);
+    EXPECT_EQ(d.find("btl2cap.psm")->text, "PSM: RFCOMM (0x0003) [inferred]");
+    EXPECT_EQ(d.find("btl2cap.psm_inferred")->text, "PSM inferred: True");
+    EXPECT_EQ(d.find("btl2cap.payload"), nullptr);
+    // from then on the CID is RFCOMM in that direction, whatever the frame
+    Decoded next = cap.hci(over_acl(false, l2cap(0x0050, hex("0b ef 05 68 69 00"))));
+    EXPECT_NE(next.find("btrfcomm"), nullptr);
+    EXPECT_EQ(next.find("btl2cap.channel_frame")->number, 1);
+    // the other direction, and another handle, are channels of their own
+    Decoded other = cap.hci(over_acl(true, l2cap(0x0050, hex("01 02 03"))));
+    EXPECT_EQ(other.find("btl2cap.psm"), nullptr);
+    EXPECT_NE(other.find("btl2cap.payload"), nullptr);
+    Decoded credits = cap.hci(over_acl(true, l2cap(0x0050, hex(kRfcommCredits))));
+    EXPECT_NE(credits.find("btrfcomm"), nullptr);
+    // a later pass gives the same
+    EXPECT_EQ(cap.again(2).tree, next.tree);
+}
+
+TEST(Btl2capInference, OtherProtocolsNeedTwoFramesThatAgree)
+{
+    Capture cap;
+    // SDP: the first request is shown as payload, the second is SDP
+    Decoded first = cap.hci(over_acl(true, l2cap(0x0060, hex(kSdpRequest))));
+    EXPECT_NE(first.find("btl2cap.payload"), nullptr);
+    Decoded second = cap.hci(over_acl(true, l2cap(0x0060, hex(kSdpRequest))));
+    EXPECT_NE(second.find("btsdp"), nullptr);
+    EXPECT_EQ(second.find("btl2cap.psm")->text, "PSM: SDP (0x0001) [inferred]");
+    EXPECT_EQ(second.find("btl2cap.channel_frame")->number, 1) << "the run began with the first";
+
+    // AVDTP media: RTP of one source in sequence; another source breaks the run
+    cap.hci(over_acl(false, l2cap(0x0070, rtp(10, 0x11223344))));
+    Decoded other_source = cap.hci(over_acl(false, l2cap(0x0070, rtp(11, 0x55667788))));
+    EXPECT_EQ(other_source.find("btl2cap.psm"), nullptr);
+    Decoded media = cap.hci(over_acl(false, l2cap(0x0070, rtp(12, 0x55667788))));
+    EXPECT_EQ(media.find("btl2cap.psm")->text, "PSM: AVDTP (0x0019) [inferred]");
+
+    // AVDTP signalling: a Discover command, then its accept
+    cap.hci(over_acl(true, l2cap(0x0071, hex("10 01"))));
+    Decoded accept = cap.hci(over_acl(true, l2cap(0x0071, hex("12 01 04 08"))));
+    EXPECT_EQ(accept.find("btl2cap.psm")->text, "PSM: AVDTP (0x0019) [inferred]");
+
+    // signalling wins: a channel opened for PSM A stays PSM A whatever its frames look like
+    join_psm_table();
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0080)));
+    cap.hci(over_acl(false, l2cap(0x0080, hex(kRfcommUih))));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].psm, kPsmA);
+}
+
+TEST(Btl2capInference, RandomPayloadIsNotRecognised)
+{
+    Capture cap;
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return uint8_t(state >> 16);
+    };
+    int recognised = 0;
+    for (int i = 0; i < 4000; ++i) {
+        Bytes payload(size_t(1 + next() % 64));
+        for (uint8_t& b : payload)
+            b = next();
+        uint16_t cid = uint16_t(0x0040 + i % 24);
+        Decoded d = cap.hci(over_acl(i % 2 == 0, l2cap(cid, payload)), -1, true);
+        if (d.find("btl2cap.psm"))
+            recognised++;
+    }
+    EXPECT_EQ(recognised, 0);
+}
+
+TEST(Btl2capInference, WatchedChannelsAreBounded)
+{
+    Capture cap;
+    // 32 unnamed channels are watched (one frame each that is nothing known)...
+    for (uint16_t i = 0; i < 32; ++i)
+        cap.hci(over_acl(false, l2cap(uint16_t(0x0100 + i), hex("00"))));
+    // ...the 33rd is not: its RFCOMM stays payload
+    Decoded d = cap.hci(over_acl(false, l2cap(0x0200, hex(kRfcommUih))));
+    EXPECT_EQ(d.find("btl2cap.psm"), nullptr);
+    // a Disconnect Request naming a watched channel frees its place
+    cap.hci(over_acl(true, disconn(0x06, 0x0300, 0x0100))); // from the device that allocated 0x0100
+    Decoded freed = cap.hci(over_acl(false, l2cap(0x0200, hex(kRfcommUih))));
+    EXPECT_NE(freed.find("btrfcomm"), nullptr);
+    // so does the link going down: all of the handle's
+    cap.hci(kDisconnectionComplete);
+    Decoded after = cap.hci(over_acl(false, l2cap(0x0201, hex(kRfcommUih))));
+    EXPECT_NE(after.find("btrfcomm"), nullptr);
+}
+
+// -d: a decoder chosen for a CID or a PSM, and its errors.
+TEST(Btl2capDecodeAs, OverridesAndErrors)
+{
+    std::string bin = BTD_BINARY_DIR;
+    if (access((bin + "/btdissect").c_str(), X_OK) != 0 || access((bin + "/btd-mkcap").c_str(), X_OK) != 0 ||
+        access((bin + "/plugins/bluetooth.so").c_str(), R_OK) != 0)
+        GTEST_SKIP() << "btdissect is not built";
+    // an RFCOMM SABM on CID 0x004f that is too short to be recognised (no FCS), and
+    // SDP-looking bytes on a channel opened for PSM 0x1001
+    std::string file = make_capture("in acl 01 20 08 00 04 00 4f 00 03 3f 01 1c\n"
+                                    "out acl 01 20 0c 00 08 00 01 00 02 01 04 00 01 10 40 00\n"
+                                    "in acl 01 20 07 00 03 00 40 00 03 3f 01\n");
+    RunResult plain = run_btdissect("-r " + file + " -T fields -e col.protocol");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, "RFCOMM\nL2CAP\nL2CAP\n") << "the first is recognised by its FCS";
+
+    RunResult by_cid = run_btdissect("-r " + file + " -d btl2cap.cid==0x004f,btsdp -T fields -e col.protocol");
+    ASSERT_EQ(by_cid.status, 0) << by_cid.err;
+    EXPECT_EQ(by_cid.out, "SDP\nL2CAP\nL2CAP\n") << "the chosen decoder goes before the recognised PSM";
+
+    RunResult by_psm = run_btdissect("-r " + file +
+                                     " -d btl2cap.psm==0x1001,btrfcomm -d btl2cap.cid==79,btsdp -T fields -e col.protocol");
+    ASSERT_EQ(by_psm.status, 0) << by_psm.err;
+    EXPECT_EQ(by_psm.out, "SDP\nL2CAP\nRFCOMM\n");
+
+    struct Bad {
+        const char* arg;
+        const char* message;
+    } bad[] = {
+        {"btl2cap.cid==0x004f,nosuch", "btdissect: -d: unknown decoder \"nosuch\""},
+        {"btl2cap.cid==0x004f,btl2cap", "btdissect: -d: unknown decoder \"btl2cap\""},
+        {"btl2cap.xyz==1,btrfcomm", "btdissect: -d: unknown table \"btl2cap.xyz\""},
+        {"btl2cap.cid=0x004f,btrfcomm", "btdissect: -d needs TABLE==VALUE,DECODER"},
+        {"btl2cap.cid==0x10000,btrfcomm", "btdissect: -d needs TABLE==VALUE,DECODER"},
+        {"btl2cap.cid==,btrfcomm", "btdissect: -d needs TABLE==VALUE,DECODER"},
+        {"btl2cap.cid==0x4f", "btdissect: -d needs TABLE==VALUE,DECODER"},
+    };
+    for (const Bad& b : bad) {
+        RunResult r = run_btdissect("-r " + file + " -d '" + b.arg + "'");
+        EXPECT_EQ(r.status, 1) << b.arg;
+        EXPECT_EQ(r.err.rfind(b.message, 0), 0u) << b.arg << ": " << r.err;
+        EXPECT_EQ(r.out, "") << b.arg;
+    }
+    RunResult help = run_btdissect("-h");
+    EXPECT_NE(help.out.find("-d TABLE==VALUE,DECODER"), std::string::npos);
+}
