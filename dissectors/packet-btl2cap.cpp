@@ -921,6 +921,7 @@ typedef struct _guess {
     guint8 hits;  /* frames in a row that agreed with `psm` */
     guint16 psm;  /* the candidate, decided once `decided` is set */
     guint8 decided;
+    guint8 misses;  /* frames in a row since the decision that the recogniser did not take */
     guint32 frame;  /* the first frame of the agreeing run */
     guint32 ssrc;   /* RTP: the synchronisation source of the run */
     guint16 seq;    /* RTP: the last sequence number */
@@ -953,14 +954,22 @@ static void forget_guess(guint16 handle, int side, guint16 cid)
         g->used = 0;
 }
 
-/* One more frame of an unnamed channel; true once the channel is recognised. */
+/*
+ * One more frame of an unnamed channel; true when it is taken for the
+ * channel's recognised protocol.  Every frame must pass the recogniser for
+ * that protocol: one that does not is left undecoded, and two in a row end
+ * the decision (a CID used again for another channel whose set-up is not in
+ * the capture either); a frame recognised as another protocol begins a run
+ * of its own.
+ */
 static gboolean watch_channel(guess *g, const guint8 *d, guint len, guint32 frame)
 {
-    if (g->decided)
-        return TRUE;
     gboolean media;
     guint16 psm = btl2cap_recognise(d, len, &media);
     if (psm == 0) {
+        if (g->decided && ++g->misses < 2)
+            return FALSE;
+        g->decided = 0;
         g->hits = 0;
         return FALSE;
     }
@@ -972,9 +981,12 @@ static gboolean watch_channel(guess *g, const guint8 *d, guint len, guint32 fram
         g->psm = psm;
         g->media = media ? 1 : 0;
         g->hits = 0;
+        g->decided = 0;
         g->frame = frame;
     }
-    g->hits++;
+    if (g->hits < 255)
+        g->hits++;
+    g->misses = 0;
     g->ssrc = ssrc;
     g->seq = seq;
     /* RFCOMM carries a check value of its own: one frame is enough */

@@ -3,18 +3,23 @@
 // connection signalling, and the hand-off through "btl2cap.psm".
 #include "tests/support/harness.h"
 
+#include "capture/capture.h"
 #include "dissectors/packet-btl2cap.h"
 #include "engine/engine.h"
+#include "engine/linktypes.h"
 #include "host/packet.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -1670,9 +1675,12 @@ TEST(Btl2capInference, RfcommRecognisedFromOneFrame)
     EXPECT_EQ(d.find("btl2cap.psm")->text, "PSM: RFCOMM (0x0003) [inferred]");
     EXPECT_EQ(d.find("btl2cap.psm_inferred")->text, "PSM inferred: True");
     EXPECT_EQ(d.find("btl2cap.payload"), nullptr);
-    // from then on the CID is RFCOMM in that direction, whatever the frame
-    Decoded next = cap.hci(over_acl(false, l2cap(0x0050, hex("0b ef 05 68 69 00"))));
-    EXPECT_NE(next.find("btrfcomm"), nullptr);
+    // every frame must pass: one with a wrong FCS is left as payload, the channel stays RFCOMM
+    Decoded wrong = cap.hci(over_acl(false, l2cap(0x0050, hex("0b ef 05 68 69 00"))));
+    EXPECT_EQ(wrong.find("btrfcomm"), nullptr);
+    EXPECT_NE(wrong.find("btl2cap.payload"), nullptr);
+    Decoded next = cap.hci(over_acl(false, l2cap(0x0050, hex(kRfcommCredits))));
+    ASSERT_NE(next.find("btrfcomm"), nullptr);
     EXPECT_EQ(next.find("btl2cap.channel_frame")->number, 1);
     // the other direction, and another handle, are channels of their own
     Decoded other = cap.hci(over_acl(true, l2cap(0x0050, hex("01 02 03"))));
@@ -1681,7 +1689,15 @@ TEST(Btl2capInference, RfcommRecognisedFromOneFrame)
     Decoded credits = cap.hci(over_acl(true, l2cap(0x0050, hex(kRfcommCredits))));
     EXPECT_NE(credits.find("btrfcomm"), nullptr);
     // a later pass gives the same
-    EXPECT_EQ(cap.again(2).tree, next.tree);
+    EXPECT_EQ(cap.again(3).tree, next.tree);
+
+    // two frames in a row that are not RFCOMM end the decision (the CID may carry another channel now);
+    // SDP then takes over after two requests
+    cap.hci(over_acl(false, l2cap(0x0050, hex("01"))));
+    cap.hci(over_acl(false, l2cap(0x0050, hex("02"))));
+    cap.hci(over_acl(false, l2cap(0x0050, hex(kSdpRequest))));
+    Decoded sdp = cap.hci(over_acl(false, l2cap(0x0050, hex(kSdpRequest))));
+    EXPECT_EQ(sdp.find("btl2cap.psm")->text, "PSM: SDP (0x0001) [inferred]");
 }
 
 TEST(Btl2capInference, OtherProtocolsNeedTwoFramesThatAgree)
@@ -1800,4 +1816,140 @@ TEST(Btl2capDecodeAs, OverridesAndErrors)
     }
     RunResult help = run_btdissect("-h");
     EXPECT_NE(help.out.find("-d TABLE==VALUE,DECODER"), std::string::npos);
+}
+
+// ---- the recogniser over the real captures -------------------------------------------
+
+namespace {
+
+struct RealFrame {
+    uint32_t linktype;
+    Bytes bytes;
+    double time;
+};
+
+// A capture's records as the harness takes them: btsnoop records become link
+// types 201 (direction word) and 254 (index and opcode), which carry what the
+// record flags said.
+std::vector<RealFrame> read_real(const std::string& path)
+{
+    std::vector<RealFrame> out;
+    std::string err;
+    auto reader = btd::open_capture(path, err);
+    if (!reader)
+        return out;
+    btd::CaptureRecord rec;
+    int64_t first = -1;
+    while (reader->next(rec)) {
+        if (first < 0)
+            first = rec.ts_usec;
+        RealFrame f{rec.linktype, Bytes(rec.data, rec.data + rec.caplen), double(rec.ts_usec - first) / 1e6};
+        auto be32 = [](uint32_t v) { return Bytes{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
+        if (rec.linktype == btd::LINKTYPE_BTSNOOP_H4) {
+            Bytes b = be32(rec.flags & 1);
+            b.insert(b.end(), f.bytes.begin(), f.bytes.end());
+            f = {btd::LINKTYPE_BLUETOOTH_HCI_H4_WITH_PHDR, b, f.time};
+        } else if (rec.linktype == btd::LINKTYPE_BTSNOOP_H1) {
+            static const uint8_t type[4] = {2, 2, 1, 4};
+            Bytes b = be32(rec.flags & 1);
+            b.push_back(type[rec.flags & 3]);
+            b.insert(b.end(), f.bytes.begin(), f.bytes.end());
+            f = {btd::LINKTYPE_BLUETOOTH_HCI_H4_WITH_PHDR, b, f.time};
+        } else if (rec.linktype == btd::LINKTYPE_BTSNOOP_MONITOR) {
+            Bytes b{uint8_t(rec.flags >> 24), uint8_t(rec.flags >> 16), uint8_t(rec.flags >> 8), uint8_t(rec.flags)};
+            b.insert(b.end(), f.bytes.begin(), f.bytes.end());
+            f = {btd::LINKTYPE_BLUETOOTH_LINUX_MONITOR, b, f.time};
+        }
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+// The PSM L2CAP gives a frame, and how ("from frame", "inferred"); 0 when none.
+uint16_t psm_of(const Decoded& d, bool* inferred)
+{
+    *inferred = false;
+    for (const Item* p : d.all("btl2cap.psm")) {
+        if (p->text.find("[from frame") != std::string::npos || p->text.find("[inferred]") != std::string::npos) {
+            *inferred = p->text.find("[inferred]") != std::string::npos;
+            return uint16_t(p->number);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+// Every L2CAP payload of the real captures whose channel signalling named
+// (basic mode) goes through the recogniser: one frame alone, and the
+// decision as the capture would make it without its signalling (the same
+// capture read again without the frames of the signalling channel).
+TEST(Btl2capInference, NeverWrongOnTheRealCaptures)
+{
+    struct stat st;
+    if (stat(BTD_CAPTURES_DIR, &st) != 0)
+        GTEST_SKIP() << "no real captures at " << BTD_CAPTURES_DIR;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(BTD_CAPTURES_DIR))
+        if (e.is_regular_file() && e.path().extension() != ".md" && e.path().extension() != ".txt")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    int total_known = 0, total_single_wrong = 0, total_wrong = 0, total_right = 0;
+    for (const std::string& file : files) {
+        std::vector<RealFrame> frames = read_real(file);
+        std::vector<uint16_t> known(frames.size(), 0);
+        std::vector<bool> signalling(frames.size(), false);
+        int checked = 0, single_recognised = 0, single_wrong = 0;
+        {
+            Capture cap;
+            for (size_t i = 0; i < frames.size(); ++i) {
+                Decoded d = cap.linktype(frames[i].linktype, frames[i].bytes, frames[i].time);
+                const Item* cid = d.find("btl2cap.cid");
+                signalling[i] = cid && cid->number == 1;
+                bool inferred;
+                uint16_t psm = psm_of(d, &inferred);
+                const Item* l2 = d.find("btl2cap");
+                if (psm == 0 || inferred || d.find("btl2cap.mode") || !l2)
+                    continue;
+                known[i] = psm;
+                const Bytes& src = d.sources[size_t(l2->source)].bytes;
+                if (l2->offset + l2->length > int(src.size()) || l2->length <= 4)
+                    continue;
+                checked++;
+                gboolean media;
+                uint16_t guess = btl2cap_recognise(src.data() + l2->offset + 4, guint(l2->length - 4), &media);
+                single_recognised += guess != 0;
+                single_wrong += guess != 0 && guess != psm;
+            }
+        }
+        int decided_right = 0, decided_wrong = 0;
+        {
+            Capture cap;
+            for (size_t i = 0; i < frames.size(); ++i) {
+                if (signalling[i])
+                    continue;
+                Decoded d = cap.linktype(frames[i].linktype, frames[i].bytes, frames[i].time);
+                bool inferred;
+                uint16_t psm = psm_of(d, &inferred);
+                if (!inferred || known[i] == 0)
+                    continue;
+                (psm == known[i] ? decided_right : decided_wrong)++;
+                if (psm != known[i] && getenv("BTD_SHOW_WRONG"))
+                    std::printf("  frame %zu cid 0x%04x: inferred 0x%04x, learnt 0x%04x\n", i + 1,
+                                unsigned(d.find("btl2cap.cid")->number), psm, known[i]);
+            }
+        }
+        std::printf("%s: %d payloads of known channels; one frame alone: %d recognised, %d wrong; "
+                    "without the signalling: %d frames inferred right, %d wrong\n",
+                    file.substr(std::string(BTD_CAPTURES_DIR).size() + 1).c_str(), checked, single_recognised,
+                    single_wrong, decided_right, decided_wrong);
+        total_known += checked;
+        total_single_wrong += single_wrong;
+        total_wrong += decided_wrong;
+        total_right += decided_right;
+        EXPECT_EQ(decided_wrong, 0) << file;
+    }
+    std::printf("all: %d payloads of known channels, %d wrong alone, %d inferred right and %d wrong without the "
+                "signalling\n",
+                total_known, total_single_wrong, total_right, total_wrong);
 }
