@@ -1715,13 +1715,20 @@ static void learn_channel(psm_record *rec, tvbuff_t *tvb, packet_info *pinfo, gu
     }
 }
 
-/* The record of a connection-oriented frame: learnt on the first pass, kept with the frame. */
+/*
+ * The record of a connection-oriented frame, or of a fixed-channel frame
+ * (whose record tells only whether the link is LE): learnt on the first
+ * pass, kept with the frame.
+ */
 static const psm_record *channel_record(tvbuff_t *tvb, packet_info *pinfo, guint16 cid, guint16 length)
 {
     if (pinfo->fd->flags.visited)
         return (const psm_record *)p_get_proto_data(pinfo->fd, proto_btl2cap);
     psm_record *rec = (psm_record *)p_alloc_proto_data(pinfo->fd, proto_btl2cap, sizeof(psm_record));
-    learn_channel(rec, tvb, pinfo, cid, length);
+    if (cid >= 0x0040)
+        learn_channel(rec, tvb, pinfo, cid, length);
+    else if (link_is_le(acl_handle))
+        rec->flags |= REC_LE;
     return rec;
 }
 
@@ -1931,8 +1938,7 @@ static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         }
         if (named)
             proto_tree_add_uint(l2cap_tree, hf_fixed_channel, tvb, 2, 2, cid);
-        btl2cap_channel_info c = channel_of(cid, NULL);
-        c.le = link_is_le(acl_handle) ? 1 : 0;
+        btl2cap_channel_info c = channel_of(cid, channel_record(tvb, pinfo, cid, length));
         tvbuff_t *next_tvb = tvb_new_subset(tvb, 4, -1, length);
         if (!try_table(l2cap_cid_dissector_table, cid, c, next_tvb, pinfo, tree))
             proto_tree_add_item(l2cap_tree, hf_btl2cap_payload, tvb, 4, -1, TRUE);

@@ -17,6 +17,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -1094,6 +1095,11 @@ TEST(Btl2capLinks, LeLinksLearntFromEventsAndForgotten)
     const int want[] = {0, 1, 0, 0, 1, 0};
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(fixed_calls[i].le, want[i]) << "frame " << i;
+    // a later pass tells what the first pass found, though the link has gone since
+    fixed_calls.clear();
+    cap.again(3);
+    ASSERT_EQ(fixed_calls.size(), 1u);
+    EXPECT_EQ(fixed_calls[0].le, 1);
 
     // a reading again starts with no links
     cap.reread();
@@ -1894,9 +1900,16 @@ TEST(Btl2capInference, NeverWrongOnTheRealCaptures)
         if (e.is_regular_file() && e.path().extension() != ".md" && e.path().extension() != ".txt")
             files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
+#if defined(__SANITIZE_ADDRESS__)
+    const size_t kMostFrames = 3000; // the sanitizer build checks the head of each capture; the others all of it
+#else
+    const size_t kMostFrames = SIZE_MAX;
+#endif
     int total_known = 0, total_single_wrong = 0, total_wrong = 0, total_right = 0;
     for (const std::string& file : files) {
         std::vector<RealFrame> frames = read_real(file);
+        if (frames.size() > kMostFrames)
+            frames.resize(kMostFrames);
         std::vector<uint16_t> known(frames.size(), 0);
         std::vector<bool> signalling(frames.size(), false);
         int checked = 0, single_recognised = 0, single_wrong = 0;
