@@ -696,8 +696,10 @@ static void learn_conf_response(guint16 handle, int in, guint8 ident, guint16 sc
     for (pending_conf &p : pending_conf_table) {
         if (!p.used || p.handle != handle || p.side != 1 - in || p.ident != ident)
             continue;
+        /* a pending response (result 4): the final one follows with the same identifier */
+        if (result == 0x0004)
+            return;
         p.used = 0;
-        /* a pending response (result 4) or a continued one is not the acceptance yet */
         if (result == 0x0000 && !(flags & 0x0001)) {
             apply_conf(get_slot(in, p.dcid), p.opts, BY_PEER_REQUEST);
             apply_conf(get_slot(1 - in, scid), p.opts, BY_OWN_REQUEST);
@@ -1191,11 +1193,13 @@ static const command_field command_fields[] = {
  * where a list of CIDs starts (0: none).  A shorter command is shown as
  * unknown, with its data as bytes.
  */
-static const struct {
+typedef struct _command_shape {
     guint8 code;
     guint16 min_length;
     guint8 cid_list; /* offset of the CID list from the command's first byte */
-} command_min_length[] = {
+} command_shape;
+
+static const command_shape command_min_length[] = {
     {0x0C, 5, 0},  {0x0D, 8, 0},  {0x0E, 3, 0},  {0x0F, 4, 0},  {0x10, 4, 0},
     {0x11, 2, 0},  {0x12, 8, 0},  {0x13, 2, 0},  {0x14, 10, 0}, {0x15, 10, 0},
     {0x16, 4, 0},  {0x17, 10, 12}, {0x18, 10, 12}, {0x19, 6, 8},  {0x1A, 2, 0},
@@ -1228,12 +1232,12 @@ static void add_command_fields(tvbuff_t *tvb, proto_tree *tree, int offset, guin
 }
 
 /* The row of a command from code 0x0C whose Length holds its fields; null otherwise. */
-static const auto *decodable_command(guint8 code, guint16 cmd_length)
+static const command_shape *decodable_command(guint8 code, guint16 cmd_length)
 {
-    for (const auto &row : command_min_length)
+    for (const command_shape &row : command_min_length)
         if (row.code == code)
-            return cmd_length >= row.min_length ? &row : nullptr;
-    return (decltype(&command_min_length[0]))nullptr;
+            return cmd_length >= row.min_length ? &row : NULL;
+    return NULL;
 }
 
 static void dissect_comrej(tvbuff_t *tvb, packet_info *, proto_tree *tree, int offset)
@@ -1516,7 +1520,7 @@ static void dissect_command_data(tvbuff_t *tvb, packet_info *pinfo, proto_tree *
         dissect_information(tvb, tree, offset, code, cmd_length);
         break;
     default:
-        if (const auto *row = decodable_command(code, cmd_length))
+        if (const command_shape *row = decodable_command(code, cmd_length))
             dissect_added_command(tvb, tree, offset, code, cmd_length, row->cid_list, ctx);
         else
             proto_tree_add_item(tree, hf_btl2cap_cmd_data, tvb, offset + 4, -1, TRUE);
@@ -1533,6 +1537,7 @@ static const char *command_name(guint8 code, guint16 cmd_length)
         return val_to_str(code, command_code_more_vals, NULL);
     return NULL;
 }
+
 /* The names of a signalling frame's commands, for the info column. */
 #define SUMMARY_SIZE 128
 

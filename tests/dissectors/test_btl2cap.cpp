@@ -1642,6 +1642,12 @@ TEST(Btl2capModes, FcsOptionExtendedWindowAndReconfiguration)
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(received[0].bytes, hex("aa bb")) << "still ERTM";
         cap.hci(over_acl(true, l2cap(0x0001, hex("04 05 0f 00 41 00 00 00 " + kBasic))));
+        // a pending answer first: the request waits for the final one
+        cap.hci(over_acl(false, signalling("05 05 06 00 40 00 00 00 04 00")));
+        received.clear();
+        cap.hci(over_acl(false, hex("06 00 40 00 02 02 aa bb 10 41")));
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].bytes, hex("aa bb")) << "still ERTM while pending";
         cap.hci(over_acl(false, signalling("05 05 06 00 40 00 00 00 00 00")));
         received.clear();
         Decoded d = cap.hci(over_acl(false, l2cap(0x0040, hex("02 02 aa bb"))));
