@@ -1972,3 +1972,97 @@ TEST(Btl2capInference, NeverWrongOnTheRealCaptures)
                 "signalling\n",
                 total_known, total_single_wrong, total_right, total_wrong);
 }
+
+// ---- limits ---------------------------------------------------------------------------
+
+namespace {
+
+Bytes acl_on(uint16_t handle, bool outgoing, const Bytes& frame)
+{
+    Bytes v = over_acl(outgoing, frame);
+    v[1] = uint8_t(handle);
+    v[2] = uint8_t(0x20 | (handle >> 8));
+    return v;
+}
+
+std::string le_connection_complete(uint16_t handle)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "04 3e 13 01 00 %02x %02x 00 00 11 22 33 44 55 66 18 00 00 00 c8 00 00",
+                  handle & 0xff, handle >> 8);
+    return buf;
+}
+
+// An LE Credit Based Connection Request for PSM A from `scid`, identifier `ident`.
+Bytes le_credit_request(uint8_t ident, uint16_t scid)
+{
+    Bytes cmd{0x14, ident, 0x0a, 0x00, 0x01, 0x4a, uint8_t(scid), uint8_t(scid >> 8), 0x00, 0x02, 0xf7, 0x00, 0x0a, 0x00};
+    return l2cap(0x0005, cmd);
+}
+
+} // namespace
+
+TEST(Btl2capLimits, LinksCreditChannelsAndSegmentTrains)
+{
+    {
+        // 32 links are known; the 33rd is taken for BR/EDR
+        Capture cap;
+        join_cid_table();
+        for (uint16_t h = 1; h <= 33; ++h)
+            cap.hci(le_connection_complete(h));
+        cap.hci(acl_on(32, false, l2cap(kFixedTest, hex("01"))));
+        cap.hci(acl_on(33, false, l2cap(kFixedTest, hex("01"))));
+        ASSERT_EQ(fixed_calls.size(), 2u);
+        EXPECT_EQ(fixed_calls[0].le, 1);
+        EXPECT_EQ(fixed_calls[1].le, 0);
+    }
+    {
+        // 32 credit-based endpoints are learnt; the 33rd is not
+        Capture cap;
+        join_psm_table();
+        cap.hci(kLeConnectionComplete);
+        for (uint16_t i = 0; i < 33; ++i)
+            cap.hci(over_acl(true, le_credit_request(uint8_t(i + 1), uint16_t(0x0040 + i))));
+        EXPECT_NE(cap.hci(over_acl(false, l2cap(0x0040 + 31, hex("01 00 aa")))).find("btl2cap.psm"), nullptr);
+        EXPECT_EQ(cap.hci(over_acl(false, l2cap(0x0040 + 32, hex("01 00 aa")))).find("btl2cap.psm"), nullptr);
+    }
+    {
+        // 16 segment trains are open at a time; the 17th start is not collected
+        Capture cap;
+        join_psm_table();
+        cap.hci(kLeConnectionComplete);
+        for (uint16_t i = 0; i < 17; ++i)
+            cap.hci(over_acl(true, le_credit_request(uint8_t(i + 1), uint16_t(0x0040 + i))));
+        for (uint16_t i = 0; i < 17; ++i)
+            cap.hci(over_acl(false, l2cap(uint16_t(0x0040 + i), hex("04 00 01 02"))));
+        received.clear();
+        for (uint16_t i = 0; i < 17; ++i)
+            cap.hci(over_acl(false, l2cap(uint16_t(0x0040 + i), hex("03 04"))));
+        ASSERT_EQ(received.size(), 16u);
+        for (const Received& r : received)
+            EXPECT_EQ(r.bytes, hex("01 02 03 04"));
+    }
+}
+
+// A train's buffer is held only while it is open: the link going down
+// releases it (the host keeps released blocks for reuse, so twenty trains
+// opened and released one after the other cost about one buffer).
+TEST(Btl2capMemory, SegmentTrainsHoldMemoryOnlyWhileOpen)
+{
+    Capture cap;
+    join_psm_table();
+    // frames enough that the harness's own storage does not grow during the measured ones
+    for (int i = 0; i < 200; ++i)
+        cap.hci(over_acl(false, l2cap(0x0040, hex("01 00 aa"))), -1, false);
+    size_t before = heap_in_use();
+    for (int i = 0; i < 20; ++i) {
+        cap.hci(kLeConnectionComplete, -1, false);
+        cap.hci(over_acl(true, le_credit_request(1, 0x0040)), -1, false);
+        cap.hci(over_acl(false, l2cap(0x0040, hex("60 ea 01 02"))), -1, false); // an SDU of 60000 bytes begins
+        if (i == 0) {
+            EXPECT_GE(heap_in_use(), before + 60000) << "the open train holds its buffer";
+        }
+        cap.hci(kDisconnectionComplete, -1, false);
+    }
+    EXPECT_LT(heap_in_use(), before + 2 * 60000) << "released with each link";
+}
