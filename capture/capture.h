@@ -44,11 +44,6 @@ protected:
 // the reading began.
 std::unique_ptr<CaptureReader> open_capture(const std::string& path, std::string& err, int64_t limit = -1);
 
-// The same records, read on a thread of their own ahead of the caller (a
-// few hundred records at a time).  For files: a pipe's records would wait
-// until a whole chunk of them has come.
-std::unique_ptr<CaptureReader> read_ahead(std::unique_ptr<CaptureReader> reader);
-
 // Writes pcap files of one link type through libpcap's writer.
 class PcapWriter {
 public:

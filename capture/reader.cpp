@@ -192,9 +192,12 @@ public:
         rec.data = data;
         rec.caplen = hdr->caplen;
         rec.len = std::max(hdr->len, hdr->caplen);
+        // A pcap record's seconds are 32 bits without a sign (1970 to 2106),
+        // which libpcap hands on as a signed number: read them as written.
         // A damaged pcapng timestamp can exceed what int64 microseconds
         // hold; it wraps rather than overflows.
-        rec.ts_usec = int64_t(uint64_t(hdr->ts.tv_sec) * 1000000 + uint64_t(hdr->ts.tv_usec));
+        uint64_t sec = ng_ ? uint64_t(hdr->ts.tv_sec) : uint64_t(uint32_t(hdr->ts.tv_sec));
+        rec.ts_usec = int64_t(sec * 1000000 + uint64_t(hdr->ts.tv_usec));
         rec.linktype = linktype_from_dlt(pcap_datalink(p_));
         rec.flags = 0;
         return true;
@@ -356,7 +359,9 @@ uint32_t linktype_from_dlt(int dlt)
     case DLT_SLIP_BSDOS: return 102;
     case DLT_PPP_BSDOS: return 103;
     case DLT_ATM_CLIP: return 106;
-    default: return static_cast<uint32_t>(dlt);
+    // A pcap link type is 16 bits (the field's upper bits say other things): never one of the
+    // btsnoop numbers, which lie above.
+    default: return static_cast<uint32_t>(dlt) & 0xFFFF;
     }
 }
 

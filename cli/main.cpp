@@ -1,8 +1,6 @@
 // btdissect: reads a capture and writes its frames decoded.
 #include "capture/capture.h"
-#include "cli/line_pipeline.h"
 #include "cli/options.h"
-#include "cli/pipeline.h"
 #include "cli/save.h"
 #include "cli/workers.h"
 #include "engine/engine.h"
@@ -12,7 +10,10 @@
 #include "output/writers.h"
 #include "stats/stats.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@
 namespace {
 
 using namespace btd;
+
+// The error number of the first failed write of the output to standard
+// output, kept where the writer saw it (stdio's own may be gone by the end).
+int g_stdout_error = 0;
 
 void list_registry(const std::string& what)
 {
@@ -88,13 +93,19 @@ struct Selection {
                 return 1;
             }
         }
-        if (!o.write_file.empty()) {
-            if (same_file(o.write_file, o.file)) {
-                std::fprintf(stderr, "btdissect: -w %s would overwrite the capture being read\n", o.write_file.c_str());
-                return 1;
-            }
-            saver = std::make_unique<CaptureSaver>(o.write_file);
+        // Whatever the names, nothing is written over the capture being read:
+        // not by -w, and not by standard output (-w -, or any output sent to it).
+        std::string over;
+        if (!o.write_file.empty() && o.write_file != "-" && same_file(o.file, o.write_file))
+            over = "-w " + o.write_file;
+        else if (same_file(o.file, "-"))
+            over = "standard output";
+        if (!over.empty()) {
+            std::fprintf(stderr, "btdissect: %s would overwrite the capture being read\n", over.c_str());
+            return 2;
         }
+        if (!o.write_file.empty())
+            saver = std::make_unique<CaptureSaver>(o.write_file);
         return 0;
     }
 
@@ -161,6 +172,23 @@ bool is_regular_file(const std::string& path)
     return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A test hook: BTD_WORKER_TEST_STOP=I:N stops worker I (SIGSTOP) as it
+// comes to frame N, so that a test can change the capture between the
+// workers' runs.  Frame 0: no stop.
+struct test_stop {
+    uint64_t frame = 0;
+};
+
+test_stop test_stop_of(int index)
+{
+    const char* e = std::getenv("BTD_WORKER_TEST_STOP");
+    unsigned i = 0;
+    unsigned long long n = 0;
+    if (!e || std::sscanf(e, "%u:%llu", &i, &n) != 2 || int(i) != index)
+        return {};
+    return {n};
+}
+
 // One worker's reading: every frame decoded, its own runs written in turn;
 // its exit status (in the first worker, the reading's).
 int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64_t size)
@@ -174,52 +202,55 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
             std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
         return w.finish(2);
     }
-    if (OutputPipeline::worthwhile())
-        reader = read_ahead(std::move(reader));
     Writer writer(w.out(), o.output);
     if (!writer.prepare(err)) {
         if (w.index() == 0)
             std::fprintf(stderr, "btdissect: %s\n", err.c_str());
         return w.finish(1);
     }
-    if (w.index() == 0)
+    if (w.index() == 0) {
         writer.begin();
-    else
+        writer.flush();
+        if (!w.write_head())
+            return w.finish(2);
+    } else {
         writer.begin_after_others();
+    }
     Session session(false, 1);
     // Another worker's frames only keep the decoders' state going.
     const DecodeMode own{writer.needs_tree(), true}, other{false, false};
-    bool wrote = false; // frames written since the last turn
-    bool failed = false;
+    const test_stop stop = test_stop_of(w.index());
+    bool going = true; // false once the writing is over for this worker
     CaptureRecord cr;
     uint64_t count = 0;
     while ((o.count == 0 || count < o.count) && reader->next(cr)) {
         ++count;
+        // A run begins: the one before it is decoded, written in its turn if it is this worker's.
+        if (count > 1 && w.starts_run(count) && w.owns(count - 1) && !(going = w.take_turn(w.run_of(count - 1), count - 1, false)))
+            break;
+        if (count == stop.frame)
+            ::raise(SIGSTOP);
         Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
-        bool mine = w.owns(count);
-        if (mine && wrote && w.starts_run(count)) {
-            // The last run of this worker's is done: written in its turn.
-            writer.flush();
-            wrote = false;
-            if (!w.write_turn(false)) {
-                failed = true;
-                break;
-            }
-        }
         frame_data* fd = session.add_frame(rec);
+        bool mine = w.owns(count);
         FrameResult r = session.decode(fd, rec, mine ? own : other);
         if (mine) {
             FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
             writer.frame(v);
-            wrote = true;
+            writer.flush();
+            w.frame_written();
         }
         session.end_frame();
     }
-    if (!failed && wrote) {
-        // This worker's last run: the reading's last when it holds the last frame.
-        writer.flush();
-        failed = !w.write_turn(w.owns(count));
+    // The reading is over: the turn of the run it ended in when that is this
+    // worker's, else of its next run, tells the others where it ended.
+    bool failed;
+    if (going) {
+        uint64_t ended_in = count ? w.run_of(count) : 0;
+        while (w.take_turn(w.own_run_from(ended_in), count, true))
+            ended_in = w.own_run_from(ended_in) + 1;
     }
+    failed = w.failed();
     int status = failed ? 2 : reader->error().empty() ? 0 : 2;
     if (w.index() != 0)
         return w.finish(status);
@@ -228,6 +259,11 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
     writer.end();
     if (!w.write_rest() && status < 2)
         status = 2;
+    if (w.changed() && !w.failed()) {
+        // Different ends: what is written stops at the first, and the damage a reading met may be none of the file's.
+        std::fprintf(stderr, "btdissect: %s: the capture changed during the reading\n", shown.c_str());
+        return 2;
+    }
     if (!reader->error().empty())
         std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), reader->error().c_str());
     return status;
@@ -241,7 +277,7 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
 bool read_in_workers(const Options& o, int n, const std::string& shown, int& exit_status)
 {
     struct stat st;
-    if (::stat(o.file.c_str(), &st) != 0)
+    if (::stat(o.file.c_str(), &st) != 0 || !Workers::worth_it(int64_t(st.st_size)))
         return false;
     std::fflush(stdout);
     std::fflush(stderr);
@@ -270,6 +306,10 @@ int read_capture(const Options& o)
         std::fprintf(stderr, "btdissect: %s: %s\n", shown.c_str(), err.c_str());
         return 2;
     }
+    if (sel.saver && !sel.saver->check(err)) {
+        std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
+        return 2;
+    }
     if (!quiet && !o.two_pass && !sel.active() && sel.saver == nullptr && Writer::writes_much(o.output) &&
         is_regular_file(o.file)) {
         int n = Workers::count();
@@ -285,10 +325,6 @@ int read_capture(const Options& o)
             }
         }
     }
-    // A file is read on a second thread while its frames decode; a pipe's
-    // frames are taken as they come.
-    if (is_regular_file(o.file) && OutputPipeline::worthwhile())
-        reader = read_ahead(std::move(reader));
     Writer writer(stdout, o.output);
     if (!writer.prepare(err)) {
         std::fprintf(stderr, "btdissect: %s\n", err.c_str());
@@ -298,31 +334,14 @@ int read_capture(const Options& o)
     std::vector<bool> interest;
     const bool pruned = tree && fields_of_interest(o, quiet, !sel.stats.empty(), interest);
     DecodeMode first{tree && !o.two_pass, true, pruned ? &interest : nullptr};
-    // Frames whose writing costs much (JSON, detail trees, hex dumps) are
-    // written on a thread of their own while the next ones decode; summary
-    // lines go through a lighter hand-over of their columns; field columns
-    // are cheaper to write here than to hand over.
-    const bool pipelined = !quiet && writer.writes_much() && OutputPipeline::worthwhile();
-    Session session(o.two_pass, pipelined ? OutputPipeline::slots() : 1);
+    // Decoding and writing on this one thread.  Measured against a thread
+    // reading ahead, one writing summary lines and one writing trees
+    // (1,000,000 frames, interleaved rounds): one thread took 0.74 s
+    // against 1.05 s in -V, 0.98 against 1.46 s in JSON and 0.18 against
+    // 0.17 s in summary lines, with a third to a half of the processor time.
+    Session session(o.two_pass);
     if (!quiet)
         writer.begin();
-    std::unique_ptr<OutputPipeline> pipe;
-    if (pipelined)
-        pipe = std::make_unique<OutputPipeline>(writer, session);
-    // Summary lines are written on a thread of their own from a copy of the
-    // columns: handing over the text costs less than writing it.
-    std::unique_ptr<LinePipeline> lines;
-    if (!quiet && !pipelined && LinePipeline::suits(o.output) && OutputPipeline::worthwhile())
-        lines = std::make_unique<LinePipeline>(writer);
-    // Hands a frame to the writer: its thread, or this one.
-    auto write_frame = [&](const FrameView& v, const FrameResult& r) {
-        if (pipe)
-            pipe->write(v, r.slot);
-        else if (lines)
-            lines->write(v);
-        else
-            writer.frame(v);
-    };
     // The link type -w writes when no frame comes to give one.
     uint32_t first_linktype = std::string(reader->format()) == "btsnoop" ? LINKTYPE_BTSNOOP_H4 : LINKTYPE_ETHERNET;
 
@@ -335,8 +354,6 @@ int read_capture(const Options& o)
         Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
         if (count == 1)
             first_linktype = rec.linktype;
-        if (pipe && !o.two_pass)
-            pipe->claim_next();
         frame_data* fd = session.add_frame(rec);
         FrameResult r = session.decode(fd, rec, first);
         if (o.two_pass) {
@@ -345,10 +362,9 @@ int read_capture(const Options& o)
             kept.push_back(std::move(k));
         } else if (sel.take(r, rec) && !quiet) {
             FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
-            write_frame(v, r);
+            writer.frame(v);
         }
-        if (!pipe)
-            session.end_frame();
+        session.end_frame();
     }
 
     if (o.two_pass) {
@@ -357,25 +373,24 @@ int read_capture(const Options& o)
             KeptFrame& k = kept[i];
             k.rec.data = store.data() + k.offset;
             frame_data* fd = session.frame(uint32_t(i + 1));
-            if (pipe)
-                pipe->claim_next();
             FrameResult r = session.decode(fd, k.rec, output);
             if (sel.take(r, k.rec) && !quiet) {
                 FrameView v{fd->num, r.rel_time, k.rec.len, k.rec.caplen, k.protocol, k.info, k.status, r.tree, r.sources};
-                write_frame(v, r);
+                writer.frame(v);
             }
-            if (!pipe)
-                session.end_frame();
+            session.end_frame();
         }
     }
-    if (pipe)
-        pipe->finish();
-    if (lines)
-        lines->finish();
-    if (!quiet)
+    if (!quiet) {
         writer.end();
-    if (!sel.stats.empty())
+        g_stdout_error = writer.write_error();
+    }
+    if (!sel.stats.empty()) {
+        errno = 0;
         sel.stats.write(to_stdout ? stderr : stdout, o.filter);
+        if (!to_stdout && std::ferror(stdout) && !g_stdout_error)
+            g_stdout_error = errno ? errno : EIO;
+    }
     if (sel.saver) {
         if (!sel.failed && !sel.saver->close(first_linktype, err)) {
             std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
@@ -414,5 +429,19 @@ int main(int argc, char** argv)
         list_registry(o.list);
         return 0;
     }
-    return read_capture(o);
+    int status = read_capture(o);
+    // The output is all written only when standard output is flushed and
+    // closed without an error: a full disk is a failure, said once.
+    errno = 0;
+    bool ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int error = g_stdout_error ? g_stdout_error : errno;
+    if (std::fclose(stdout) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok || g_stdout_error) {
+        std::fprintf(stderr, "btdissect: standard output: %s\n", std::strerror(error ? error : EIO));
+        return status > 2 ? status : 2;
+    }
+    return status;
 }

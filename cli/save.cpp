@@ -3,15 +3,26 @@
 
 #include "engine/linktypes.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace btd {
 
 namespace {
 
-// Room for the largest record a reader hands on plus the header put in front.
-constexpr uint32_t kSnapLen = 262144 + 8;
+// The largest record libpcap reads back: a written record, header in front
+// included, is cut to it (its original length kept, as a capture's snapshot
+// length cuts a frame).
+constexpr uint32_t kSnapLen = 262144;
+
+// The times a pcap record holds: 0 to 2^32 - 1 whole seconds since 1970.
+constexpr int64_t kFirstTime = 0;
+constexpr int64_t kLastTime = int64_t(UINT32_MAX) * 1000000 + 999999;
 
 } // namespace
 
@@ -28,12 +39,30 @@ uint32_t saved_linktype(uint32_t linktype)
     }
 }
 
-bool same_file(const std::string& a, const std::string& b)
+bool same_file(const std::string& input, const std::string& output)
 {
-    struct stat sa, sb;
-    if (a == "-" || b == "-" || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
+    struct stat in, out;
+    if ((input == "-" ? fstat(STDIN_FILENO, &in) : stat(input.c_str(), &in)) != 0)
         return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    // Only a file can be overwritten: a pipe or terminal read is not kept anywhere.
+    if (!S_ISREG(in.st_mode))
+        return false;
+    if ((output == "-" ? fstat(STDOUT_FILENO, &out) : stat(output.c_str(), &out)) != 0)
+        return false;
+    return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
+bool CaptureSaver::check(std::string& err) const
+{
+    if (path_ == "-")
+        return true;
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        err = path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 bool CaptureSaver::open(uint32_t linktype, std::string& err)
@@ -75,12 +104,29 @@ bool CaptureSaver::write(const Record& rec, std::string& err)
         break;
     }
     default:
-        out_.write(rec.data, rec.caplen, rec.len, rec.ts_usec);
-        return true;
+        break;
     }
     uint32_t head = uint32_t(buf_.size());
-    buf_.insert(buf_.end(), rec.data, rec.data + rec.caplen);
-    out_.write(buf_.data(), rec.caplen + head, rec.len + head, rec.ts_usec);
+    const uint8_t* bytes = rec.data;
+    if (head) {
+        buf_.insert(buf_.end(), rec.data, rec.data + rec.caplen);
+        bytes = buf_.data();
+    }
+    uint32_t caplen = rec.caplen + head, len = std::max(rec.len, rec.caplen) + head;
+    if (caplen > kSnapLen) {
+        if (cut_++ == 0)
+            std::fprintf(stderr, "btdissect: -w: a frame of %u bytes with its header is cut to the %u bytes a "
+                                 "pcap record holds\n", caplen, kSnapLen);
+        caplen = kSnapLen;
+    }
+    int64_t ts = rec.ts_usec;
+    if (ts < kFirstTime || ts > kLastTime) {
+        if (moved_++ == 0)
+            std::fprintf(stderr, "btdissect: -w: a frame's time is one a pcap file cannot hold (before 1970 or "
+                                 "after 2106): written as the nearest it can\n");
+        ts = ts < kFirstTime ? kFirstTime : kLastTime;
+    }
+    out_.write(bytes, caplen, len, ts);
     return true;
 }
 

@@ -19,6 +19,9 @@ class CaptureSaver {
 public:
     // The output file is made with the first record's link type.
     explicit CaptureSaver(std::string path) : path_(std::move(path)) {}
+    // Whether the file can be made, found before any frame is decoded; it is
+    // made but not emptied.  False with `err` set.
+    bool check(std::string& err) const;
     // False with `err` set when the file cannot be made.
     bool write(const Record& rec, std::string& err);
     // Makes the file if no record came (with `linktype`), and finishes it.
@@ -32,13 +35,16 @@ private:
     bool open_ = false;
     uint32_t linktype_ = 0;
     bool warned_ = false;
+    uint64_t cut_ = 0, moved_ = 0; // records cut to the largest a reader takes, times brought into range
     std::vector<uint8_t> buf_;
 };
 
 // The pcap link type a record of `linktype` is written with.
 uint32_t saved_linktype(uint32_t linktype);
 
-// True when `a` and `b` name the same existing file.
-bool same_file(const std::string& a, const std::string& b);
+// True when the capture read from `input` ("-": standard input) is the
+// file that `output` names ("-": standard output), however each is named:
+// by device and inode, before the output is opened.
+bool same_file(const std::string& input, const std::string& output);
 
 } // namespace btd

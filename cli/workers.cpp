@@ -12,6 +12,7 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -101,6 +102,13 @@ int Workers::count()
     return int(number_from_env("BTD_WORKERS", 1, kMaxWorkers, uint64_t(count_for(sysconf(_SC_NPROCESSORS_ONLN)))));
 }
 
+bool Workers::worth_it(int64_t file_bytes)
+{
+    if (file_bytes <= 0)
+        return false;
+    return file_bytes >= kMinFileBytes || number_from_env("BTD_WORKERS", 1, kMaxWorkers, 0) != 0;
+}
+
 uint64_t Workers::run_length()
 {
     return number_from_env("BTD_WORKER_RUN", 1, kMaxRun, kRun);
@@ -135,8 +143,9 @@ bool Workers::start(int n, uint64_t run, std::string& err)
         }
     }
     // The first run's turn is the first worker's from the start.
-    char token = 't';
-    if (!write_all(fds[1], &token, 1)) {
+    Token token{};
+    token.end = kOpen;
+    if (!write_all(fds[1], reinterpret_cast<const char*>(&token), sizeof token)) {
         err = std::string("cannot start the workers: ") + std::strerror(errno);
         close_all();
         return false;
@@ -193,43 +202,93 @@ bool Workers::start(int n, uint64_t run, std::string& err)
     return true;
 }
 
-bool Workers::write_out()
+// The first `bytes` of what the writer wrote since the last turn, to
+// standard output; the rest is dropped.  Nothing is written past a failure:
+// the output stays a prefix of a single reading's.
+bool Workers::write_out(size_t bytes)
 {
     std::fflush(out_);
-    bool ok = write_all(STDOUT_FILENO, pending_.data(), pending_.size());
+    bytes = std::min(bytes, pending_.size());
+    bool ok = !write_errno_ && write_all(STDOUT_FILENO, pending_.data(), bytes);
+    if (!ok && !write_errno_)
+        write_errno_ = errno > 0 && errno < 128 ? errno : EIO;
     pending_.clear();
+    frame_ends_.clear();
     return ok;
 }
 
-bool Workers::write_turn(bool last_run)
+void Workers::say_write_error()
 {
-    char token;
+    if (index_ != 0 || !write_errno_ || said_error_)
+        return;
+    std::fprintf(stderr, "btdissect: standard output: %s\n", std::strerror(write_errno_));
+    said_error_ = true;
+}
+
+bool Workers::write_head()
+{
+    std::fflush(out_);
+    return write_out(pending_.size());
+}
+
+bool Workers::take_turn(uint64_t run, uint64_t read, bool ended)
+{
+    Token t;
     ssize_t k;
     do
-        k = ::read(token_in_, &token, 1);
+        k = ::read(token_in_, &t, sizeof t);
     while (k < 0 && errno == EINTR);
-    if (k != 1)
-        return false; // the worker before this one is gone
-    bool ok = write_out();
-    if (last_run)
-        return ok;
-    // Handed on even when the write failed: the next worker finds the
-    // same failure, and no one waits for a turn that never comes.  A next
-    // worker that is gone is a failure of this one, not a SIGPIPE, which
-    // is kept for standard output.
-    token = 't';
+    if (k != ssize_t(sizeof t) || t.run != run) {
+        broken_ = true; // the worker before this one is gone
+        return false;
+    }
+    if (t.write_errno && !write_errno_)
+        write_errno_ = t.write_errno;
+
+    const uint64_t first = run * run_ + 1, last = first + run_ - 1;
+    uint64_t end = t.end;
+    if (ended && read < end)
+        end = read;
+    // This reading holds frames that another's did not: the capture changed.
+    if (end != kOpen && read > end && !write_errno_)
+        t.changed = 1;
+    // This run's frames up to the end: all of it while no reading has ended
+    // within it (a reading still going has decoded the whole run).
+    uint64_t upto = std::min(last, end);
+    size_t bytes = 0;
+    if (upto >= first && !frame_ends_.empty())
+        bytes = frame_ends_[std::min(size_t(upto - first), frame_ends_.size() - 1)];
+    if (!write_out(bytes) && t.write_errno == 0) {
+        // Nothing more is written by anyone: the writing ends here.
+        t.write_errno = uint8_t(write_errno_);
+        end = first - 1;
+    }
+    changed_ = changed_ || t.changed;
+
+    t.end = end;
+    bool over = end != kOpen && end <= last;
+    if (over)
+        ++t.finished;
+    t.run = run + 1;
+    // The turn goes on until every worker has seen the writing over.
+    if (over && t.finished >= uint32_t(n_))
+        return false;
     sigset_t pipe_signal, before;
     sigemptyset(&pipe_signal);
     sigaddset(&pipe_signal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
-    bool passed = write_all(token_out_, &token, 1);
+    // A next worker that is gone is a failure of this one, not a SIGPIPE,
+    // which is kept for standard output.
+    bool passed = write_all(token_out_, reinterpret_cast<const char*>(&t), sizeof t);
     if (!passed && errno == EPIPE) {
         timespec none{};
         while (sigtimedwait(&pipe_signal, nullptr, &none) < 0 && errno == EINTR) {
         }
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return passed && ok;
+    if (!passed)
+        broken_ = true;
+    return passed && !over && !write_errno_;
 }
 
 int Workers::finish(int status)
@@ -238,26 +297,43 @@ int Workers::finish(int status)
     close_fd(token_out_);
     if (index_ != 0) {
         std::fflush(stderr);
-        ::_exit(status);
+        ::_exit(write_errno_ ? kWriteFailed + write_errno_ : changed_ ? kChanged : status);
     }
     int worst = status;
     int signal_seen = 0;
+    int worse_end = 0;
     for (pid_t c : children_) {
         int st = 0;
         while (::waitpid(c, &st, 0) < 0 && errno == EINTR) {
         }
-        if (WIFEXITED(st)) {
+        if (WIFEXITED(st) && WEXITSTATUS(st) > kWriteFailed && WEXITSTATUS(st) < kWriteFailed + 128) {
+            if (!write_errno_)
+                write_errno_ = WEXITSTATUS(st) - kWriteFailed;
+        } else if (WIFEXITED(st) && WEXITSTATUS(st) == kChanged) {
+            changed_ = true;
+            if (worst < 2)
+                worst = 2;
+        } else if (WIFEXITED(st)) {
             // Every worker reads the same frames and ends the same way: a
             // worse end than this one's is one this worker did not see.
             if (WEXITSTATUS(st) > worst) {
                 worst = WEXITSTATUS(st);
-                std::fprintf(stderr, "btdissect: a worker process ended with status %d\n", worst);
+                worse_end = worst;
             }
         } else if (WIFSIGNALED(st)) {
             signal_seen = WTERMSIG(st);
         }
     }
     children_.clear();
+    // Said unless what made it worse is said otherwise: a failed write, or
+    // readings that ended apart (one met the damage of a cut others did not).
+    if (worse_end && !write_errno_ && !changed_)
+        std::fprintf(stderr, "btdissect: a worker process ended with status %d\n", worse_end);
+    if (write_errno_) {
+        say_write_error();
+        if (worst < 2)
+            worst = 2;
+    }
     if (signal_seen == SIGPIPE) {
         // Standard output was closed: end as a single reading would.
         std::signal(SIGPIPE, SIG_DFL);
@@ -274,7 +350,9 @@ int Workers::finish(int status)
 
 bool Workers::write_rest()
 {
-    return write_out();
+    bool ok = write_out(pending_.size());
+    say_write_error();
+    return ok;
 }
 
 } // namespace btd

@@ -148,7 +148,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_inq_length, {"Inquiry Length", "bthci_cmd.inq_length", FT_UINT8, BASE_DEC, NULL, 0x0, "Inquiry Length (*1.28s)", HFILL}},
     {&hf_bthci_cmd_num_responses, {"Num Responses", "bthci_cmd.num_responses", FT_UINT8, BASE_DEC, NULL, 0x0, "Number of Responses", HFILL}},
     {&hf_bthci_cmd_encrypt_mode, {"Encryption Mode", "bthci_cmd.encrypt_mode", FT_UINT8, BASE_HEX, VALS(encrypt_mode_vals), 0x0, "Encryption Mode", HFILL}},
-    {&hf_bthci_cmd_bd_addr, {"BD_ADDR", "bthci_cmd.bd_addr", FT_ETHER, BASE_HEX, NULL, 0x0, "Bluetooth Device Address", HFILL}},
+    {&hf_bthci_cmd_bd_addr, {"BD_ADDR", "bthci_cmd.bd_addr", FT_BDADDR, BASE_HEX, NULL, 0x0, "Bluetooth Device Address", HFILL}},
     {&hf_bthci_cmd_packet_type_dm1, {"Packet Type DM1", "bthci_cmd.packet_type_dm1", FT_UINT16, BASE_DEC, VALS(cmd_boolean), 0x8, "Packet Type DM1", HFILL}},
     {&hf_bthci_cmd_packet_type_dh1, {"Packet Type DH1", "bthci_cmd.packet_type_dh1", FT_UINT16, BASE_DEC, VALS(cmd_boolean), 0x10, "Packet Type DH1", HFILL}},
     {&hf_bthci_cmd_packet_type_dm3, {"Packet Type DM3", "bthci_cmd.packet_type_dm3", FT_UINT16, BASE_DEC, VALS(cmd_boolean), 0x400, "Packet Type DM3", HFILL}},

@@ -17,18 +17,18 @@ static int hf_bthci_evt_param_length = -1;
 static int hf_bthci_evt_params = -1;
 static int hf_bthci_evt_num_command_packets = -1;
 static int hf_bthci_evt_num_handles = -1;
-static int hf_bthci_evt_connection_handle = -1;
+int hf_bthci_evt_connection_handle = -1;
 static int hf_bthci_evt_num_compl_packets = -1;
 static int hf_bthci_evt_com_opcode = -1;
 static int hf_bthci_evt_ogf = -1;
 static int hf_bthci_evt_ocf = -1;
 static int hf_bthci_evt_ret_params = -1;
-static int hf_bthci_evt_status = -1;
-static int hf_bthci_evt_bd_addr = -1;
+int hf_bthci_evt_status = -1;
+int hf_bthci_evt_bd_addr = -1;
 static int hf_bthci_evt_link_type = -1;
 static int hf_bthci_evt_encryption_mode = -1;
 static int hf_bthci_evt_class_of_device = -1;
-static int hf_bthci_evt_reason = -1;
+int hf_bthci_evt_reason = -1;
 static int hf_bthci_evt_remote_name = -1;
 static int hf_bthci_evt_encryption_enable = -1;
 static int hf_bthci_evt_key_flag = -1;
@@ -44,7 +44,7 @@ static int hf_bthci_evt_peak_bandwidth = -1;
 static int hf_bthci_evt_latency = -1;
 static int hf_bthci_evt_delay_variation = -1;
 static int hf_bthci_evt_hardware_code = -1;
-static int hf_bthci_evt_role = -1;
+int hf_bthci_evt_role = -1;
 static int hf_bthci_evt_curr_mode = -1;
 static int hf_bthci_evt_interval = -1;
 static int hf_bthci_evt_link_key = -1;
@@ -117,7 +117,7 @@ static int hf_bthci_evt_loopback_mode = -1;
 static int hf_bthci_evt_country_code = -1;
 static int hf_bthci_evt_failed_contact_counter = -1;
 static int hf_bthci_evt_link_quality = -1;
-static int hf_bthci_evt_rssi = -1;
+int hf_bthci_evt_rssi = -1;
 static int hf_bthci_evt_host_data_packet_length_acl = -1;
 static int hf_bthci_evt_host_data_packet_length_sco = -1;
 static int hf_bthci_evt_host_total_num_acl_data_packets = -1;
@@ -369,7 +369,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_evt_ocf, {"ocf", "bthci_evt.ocf", FT_UINT16, BASE_HEX, NULL, 0x3ff, "Opcode Command Field", HFILL}},
     {&hf_bthci_evt_ret_params, {"Return Parameter", "bthci_evt.ret_params", FT_NONE, BASE_NONE, NULL, 0x0, "Return Parameter", HFILL}},
     {&hf_bthci_evt_status, {"Status", "bthci_evt.status", FT_UINT8, BASE_HEX, VALS(evt_status_vals), 0x0, "Status", HFILL}},
-    {&hf_bthci_evt_bd_addr, {"BD_ADDR", "bthci_evt.bd_addr", FT_ETHER, BASE_HEX, NULL, 0x0, "Bluetooth Device Address", HFILL}},
+    {&hf_bthci_evt_bd_addr, {"BD_ADDR", "bthci_evt.bd_addr", FT_BDADDR, BASE_HEX, NULL, 0x0, "Bluetooth Device Address", HFILL}},
     {&hf_bthci_evt_link_type, {"Link Type", "bthci_evt.link_type", FT_UINT8, BASE_HEX, VALS(evt_link_types), 0x0, "Link Type", HFILL}},
     {&hf_bthci_evt_encryption_mode, {"Encryption Mode", "bthci_evt.encryption_mode", FT_UINT8, BASE_HEX, VALS(evt_encryption_modes), 0x0, "Encryption Mode", HFILL}},
     {&hf_bthci_evt_class_of_device, {"Class of Device", "bthci_evt.class_of_device", FT_INT24, BASE_HEX, NULL, 0x0, "Class of Device for the Device, which requested the connection", HFILL}},
@@ -1202,6 +1202,9 @@ static void dissect_bthci_evt(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tre
     case 0x19: /* Loopback Command */
         dissect_loopback_command(tvb, pinfo, ti);
         break;
+    case 0x3E: /* LE Meta */
+        bthci_evt_dissect_le_meta(tvb, pinfo, bthci_evt_tree, ti);
+        break;
     default:
         if (const param_layout *layout = find_event_layout(evt_code))
             dissect_layout(tvb, bthci_evt_tree, *layout);
@@ -1219,6 +1222,7 @@ void proto_register_bthci_evt(void)
     register_dissector("bthci_evt", dissect_bthci_evt, proto_bthci_evt);
     proto_register_field_array(proto_bthci_evt, hf, array_length(hf));
     proto_register_subtree_array(ett, array_length(ett));
+    bthci_evt_le_register(proto_bthci_evt);
 }
 
 void proto_reg_handoff_bthci_evt(void)

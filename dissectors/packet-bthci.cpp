@@ -63,6 +63,53 @@ char *bda2str(const BD_ADDR *bda)
     return str[cur];
 }
 
+/* ---- helpers shared by the HCI decoders ---- */
+
+void bthci_append_le_address_kind(proto_item *item, tvbuff_t *tvb, gint addr_offset, guint8 address_type)
+{
+    if (!item)
+        return;
+    switch (address_type) {
+    case 0x00:
+        proto_item_append_text(item, " (Public)");
+        return;
+    case 0x02:
+        proto_item_append_text(item, " (Public Identity)");
+        return;
+    case 0x03:
+        proto_item_append_text(item, " (Random Static Identity)");
+        return;
+    case 0x01:
+        break;
+    case 0xFF:
+        proto_item_append_text(item, " (Anonymous)");
+        return;
+    default:
+        proto_item_append_text(item, " (Unknown address type 0x%02x)", address_type);
+        return;
+    }
+    /* a random address: its two most significant bits say which kind */
+    switch (tvb_get_guint8(tvb, addr_offset + 5) >> 6) {
+    case 3:
+        proto_item_append_text(item, " (Random static)");
+        break;
+    case 1:
+        proto_item_append_text(item, " (Random resolvable private)");
+        break;
+    case 0:
+        proto_item_append_text(item, " (Random non-resolvable private)");
+        break;
+    default:
+        proto_item_append_text(item, " (Random, reserved kind)");
+        break;
+    }
+}
+
+proto_item *bthci_add_class_of_device(proto_tree *tree, int hf, tvbuff_t *tvb, gint offset)
+{
+    return proto_tree_add_item(tree, hf, tvb, offset, 3, TRUE);
+}
+
 /* ---- the demultiplexer ---- */
 
 static const char *protocol_column_text(guint8 type)
@@ -151,6 +198,7 @@ PLUGIN_EXPORT void plugin_init(void)
     proto_register_btbnep();
     proto_register_btrfcomm();
     proto_register_btsdp();
+    proto_register_btad();
 }
 
 PLUGIN_EXPORT void plugin_reg_handoff(void)

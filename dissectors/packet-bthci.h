@@ -24,6 +24,7 @@ void proto_register_btl2cap(void);
 void proto_register_btbnep(void);
 void proto_register_btrfcomm(void);
 void proto_register_btsdp(void);
+void proto_register_btad(void);
 void proto_reg_handoff_bthci(void);
 void proto_reg_handoff_bthci_cmd(void);
 void proto_reg_handoff_bthci_evt(void);
@@ -33,6 +34,35 @@ void proto_reg_handoff_btl2cap(void);
 void proto_reg_handoff_btbnep(void);
 void proto_reg_handoff_btrfcomm(void);
 void proto_reg_handoff_btsdp(void);
+
+/* ---- helpers shared by the HCI decoders ---- */
+
+/*
+ * Appends the kind of an LE device address to its item, from the address
+ * type parameter and, for a random address, the top two bits of its most
+ * significant byte (the last of the six at `addr_offset`): " (Public)",
+ * " (Random static)", " (Random resolvable private)", ...
+ */
+void bthci_append_le_address_kind(proto_item *item, tvbuff_t *tvb, gint addr_offset, guint8 address_type);
+
+/*
+ * The Class of Device item of field `hf` (three bytes at `offset`), with the
+ * major service classes and the major and minor device class beneath it.
+ */
+proto_item *bthci_add_class_of_device(proto_tree *tree, int hf, tvbuff_t *tvb, gint offset);
+
+/* Fields of the event decoder that its LE Meta part adds too. */
+extern int hf_bthci_evt_status;
+extern int hf_bthci_evt_connection_handle;
+extern int hf_bthci_evt_bd_addr;
+extern int hf_bthci_evt_rssi;
+extern int hf_bthci_evt_role;
+extern int hf_bthci_evt_reason;
+
+/* The LE Meta event (code 0x3E): its subevent code at offset 2, then the subevent's parameters. */
+void bthci_evt_dissect_le_meta(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, proto_item *event_item);
+/* Registers the LE Meta event's own fields and subtrees under the event decoder's protocol. */
+void bthci_evt_le_register(int proto);
 
 /* ---- value tables shared by the command and event decoders ---- */
 
@@ -197,6 +227,31 @@ inline const value_string cmd_status_vals[] = {
     {0x27, "QoS is Not Supported"},
     {0x28, "Instant Passed"},
     {0x29, "Pairing with Unit Key Not Supported"},
+    {0x2a, "Different Transaction Collision"},
+    {0x2c, "QoS Unacceptable Parameter"},
+    {0x2d, "QoS Rejected"},
+    {0x2e, "Channel Classification Not Supported"},
+    {0x2f, "Insufficient Security"},
+    {0x30, "Parameter Out Of Mandatory Range"},
+    {0x32, "Role Switch Pending"},
+    {0x34, "Reserved Slot Violation"},
+    {0x35, "Role Switch Failed"},
+    {0x36, "Extended Inquiry Response Too Large"},
+    {0x37, "Secure Simple Pairing Not Supported By Host"},
+    {0x38, "Host Busy - Pairing"},
+    {0x39, "Connection Rejected due to No Suitable Channel Found"},
+    {0x3a, "Controller Busy"},
+    {0x3b, "Unacceptable Connection Parameters"},
+    {0x3c, "Advertising Timeout"},
+    {0x3d, "Connection Terminated due to MIC Failure"},
+    {0x3e, "Connection Failed to be Established / Synchronization Timeout"},
+    {0x3f, "MAC Connection Failed"},
+    {0x40, "Coarse Clock Adjustment Rejected but Will Try to Adjust Using Clock Dragging"},
+    {0x41, "Type0 Submap Not Defined"},
+    {0x42, "Unknown Advertising Identifier"},
+    {0x43, "Limit Reached"},
+    {0x44, "Operation Cancelled by Host"},
+    {0x45, "Packet Too Long"},
     {0, NULL},
 };
 

@@ -113,7 +113,7 @@ const char* ftype_name(enum ftenum t)
 {
     static const char* const names[] = {"FT_NONE",  "FT_PROTOCOL", "FT_BOOLEAN", "FT_UINT8", "FT_UINT16",
                                         "FT_UINT24", "FT_UINT32",  "FT_INT8",    "FT_INT16", "FT_INT24",
-                                        "FT_INT32",  "FT_ETHER",   "FT_BYTES",   "FT_STRING", "FT_STRINGZ"};
+                                        "FT_INT32",  "FT_ETHER",   "FT_BYTES",   "FT_STRING", "FT_STRINGZ", "FT_BDADDR"};
     if (t < 0 || t >= FT_NUM_TYPES)
         return "FT_UNKNOWN";
     return names[t];

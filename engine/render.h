@@ -137,7 +137,15 @@ template <class Flags16> inline size_t first_flagged(const char* p, size_t n, Fl
 }
 #endif
 
-// Length of the run of printable ASCII that `p` starts with.  Texts are
+// Whether some byte of `w` is a backslash, which packet text escapes too.
+inline bool has_backslash8(uint64_t w)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    uint64_t x = w ^ (ones * '\\');
+    return (x - ones) & ~x & highs;
+}
+
+// Length of the run of printable ASCII but the backslash that `p` starts with.  Texts are
 // taken 16 bytes at a time (8 without SSE2); the last block that would run
 // past the end is read ending at the end instead, over bytes already taken,
 // so that the common text that needs no escape is checked without a byte
@@ -147,25 +155,42 @@ inline size_t printable_run(const unsigned char* p, size_t n)
     size_t i = 0;
 #if defined(__SSE2__)
     if (n >= 16)
-        return first_flagged(reinterpret_cast<const char*>(p), n,
-                             [](const char* q) { return unprintable16(reinterpret_cast<const unsigned char*>(q)); });
+        return first_flagged(reinterpret_cast<const char*>(p), n, [](const char* q) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            unsigned backslashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+            return unprintable16(reinterpret_cast<const unsigned char*>(q)) | backslashes;
+        });
 #endif
     uint64_t w;
     for (; i + 8 <= n; i += 8) {
         std::memcpy(&w, p + i, 8);
-        if (!printable8(w))
+        if (!printable8(w) || has_backslash8(w))
             break;
     }
     if (i + 8 > n && n >= 8) {
         std::memcpy(&w, p + n - 8, 8);
-        if (printable8(w))
+        if (printable8(w) && !has_backslash8(w))
             return n;
     }
-    while (i < n && p[i] >= 0x20 && p[i] < 0x7F)
+    while (i < n && p[i] >= 0x20 && p[i] < 0x7F && p[i] != '\\')
         ++i;
     return i;
 }
 
+// Whether the valid three-byte sequence at `p` is a Unicode bidirectional
+// control (U+202A to U+202E, U+2066 to U+2069), which could make one text
+// pass as another; its code point in `cp`.
+inline bool bidi_control(const unsigned char* p, unsigned& cp)
+{
+    if (p[0] != 0xE2)
+        return false;
+    cp = 0x2000u | unsigned(p[1] & 0x3F) << 6 | unsigned(p[2] & 0x3F);
+    return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// Packet text as it is written: valid UTF-8 as it is, but control
+// characters and invalid bytes as \xNN, a backslash as \\ (so that the
+// escapes can be told from the text) and bidirectional controls as \uNNNN.
 template <class Out> void append_escaped(Out& out, const char* s, size_t n)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
@@ -174,13 +199,23 @@ template <class Out> void append_escaped(Out& out, const char* s, size_t n)
     out.append(s, i);
     while (i < n) {
         unsigned char c = p[i];
-        if (c >= 0x20 && c < 0x7F) {
+        if (c == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (c >= 0x20 && c < 0x7F) {
             size_t run = printable_run(p + i, n - i);
             out.append(s + i, run);
             i += run;
         } else if (c >= 0x80) {
             size_t len = utf8_sequence(p + i, n - i);
-            if (len) {
+            unsigned cp;
+            if (len == 3 && bidi_control(p + i, cp)) {
+                static const char digits[] = "0123456789abcdef";
+                out += "\\u";
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    out.push_back(digits[(cp >> shift) & 15]);
+                i += len;
+            } else if (len) {
                 out.append(s + i, len);
                 i += len;
             } else {
@@ -272,6 +307,20 @@ template <class Out> void append_hex_bytes(Out& out, const guint8* p, int len)
     }
 }
 
+// A Bluetooth device address: its bytes last to first, as people write it.
+template <class Out> void append_bd_addr(Out& out, const guint8* p, int len)
+{
+    char buf[18];
+    size_t k = 0;
+    for (int at = len - 1; at >= 0 && k + 3 <= sizeof buf; --at) {
+        if (k)
+            buf[k++] = ':';
+        put_hex_pair(buf + k, p[at]);
+        k += 2;
+    }
+    out.append(buf, k);
+}
+
 template <class Out> void append_ether(Out& out, const guint8* p, int len)
 {
     char buf[96]; // 32 bytes a time
@@ -313,6 +362,9 @@ template <class Out> void put_item_value(Out& out, const proto_node* n)
     case FT_ETHER:
         append_ether(out, n->bytes, n->bytes_len);
         return;
+    case FT_BDADDR:
+        append_bd_addr(out, n->bytes, n->bytes_len);
+        return;
     case FT_BYTES:
         append_hex_bytes(out, n->bytes, n->bytes_len);
         return;
@@ -351,6 +403,7 @@ template <class Out> void put_item_own_text(Out& out, const proto_node* n)
                 append_hex_bytes(out, n->bytes, n->bytes_len);
             break;
         case FT_ETHER:
+        case FT_BDADDR:
         case FT_STRING:
         case FT_STRINGZ:
             append_label(out, h);

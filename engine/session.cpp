@@ -110,7 +110,11 @@ frame_data* Session::add_frame(const Record& rec)
         s.have_first = true;
         s.first_ts = rec.ts_usec;
     }
-    int64_t rel = rec.ts_usec - s.first_ts;
+    // Any two 64-bit times of a capture have a difference: one that does not
+    // fit saturates, so that a hostile timestamp cannot overflow it.
+    int64_t rel;
+    if (__builtin_sub_overflow(rec.ts_usec, s.first_ts, &rel))
+        rel = rec.ts_usec < s.first_ts ? INT64_MIN : INT64_MAX;
     frame_data* fd;
     if (s.keep_frames) {
         fd = &s.frames.emplace_back();
@@ -129,7 +133,9 @@ frame_data* Session::add_frame(const Record& rec)
     fd->num = ++s.count;
     fd->pkt_len = rec.len;
     fd->cap_len = rec.caplen;
-    int64_t clamped = rel < 0 ? 0 : rel;
+    // The frame's own time fields hold 0 to 2^32 - 1 seconds: earlier is 0, later the most they hold.
+    constexpr int64_t kMaxRel = int64_t(UINT32_MAX) * 1000000 + 999999;
+    int64_t clamped = rel < 0 ? 0 : rel > kMaxRel ? kMaxRel : rel;
     fd->rel_secs = guint32(clamped / 1000000);
     fd->rel_usecs = guint32(clamped % 1000000);
     return fd;

@@ -36,6 +36,7 @@ Kind kind_of(enum ftenum t)
     case FT_INT32:
         return Kind::Number;
     case FT_ETHER:
+    case FT_BDADDR:
         return Kind::Ether;
     case FT_STRING:
     case FT_STRINGZ:
@@ -507,6 +508,12 @@ struct DisplayFilter::Impl {
             }
         } else {
             b = item_bytes(item, sources);
+        }
+        guint8 reversed[6];
+        if (h->type == FT_BDADDR && b.size() == sizeof reversed) {
+            // written most significant byte first, sent least significant first
+            std::reverse_copy(b.begin(), b.end(), reversed);
+            b = reversed;
         }
         if (n.op == Op::Contains)
             return std::search(b.begin(), b.end(), n.bytes.begin(), n.bytes.end(),

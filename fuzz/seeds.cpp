@@ -283,10 +283,41 @@ const char* const kConnectionless[] = {
     "0f 00 80 01 02 03 04 05 06 11 12 13 14 15 16 08 00 45 00",  // BNEP general Ethernet with an extension
 };
 
+// LE Meta events (received) with reports and advertising data of many AD
+// types, so that mutations reach the subevent rows and the AD structures.
+const char* const kLeMetaEvents[] = {
+    // Advertising Report: two reports, flags, name, 16-bit UUIDs, appearance, manufacturer data
+    "04 3e 34 02 02 00 00 bd 18 09 12 14 20 16 02 01 06 08 09 53 70 65 61 6b 65 72 05 03 0f 18 0a 18 03 19 41 08 c4"
+    " 04 01 34 12 6a 8d 7c c4 08 07 ff 4c 00 10 02 0b 00 b5",
+    // Advertising Report: 128-bit UUIDs, service data, target and LE addresses, URI, interval, padding
+    "04 3e 45 02 01 00 01 34 12 6a 8d 7c c4 39 11 07 9e ca dc 24 0e e5 a9 e0 93 f3 a3 b5 01 00 40 6e"
+    " 05 16 aa fe 10 00 07 17 bd 18 09 12 14 20 08 1b 34 12 6a 8d 7c c4 01 05 24 17 2f 2f 61 03 1a 40 06"
+    " 02 0a f4 00 00 00 c4",
+    // Extended Advertising Report: a legacy report with a name, then a part of a chain
+    "04 3e 3a 0d 02 13 00 00 bd 18 09 12 14 20 01 00 ff 7f c5 00 00 00 00 00 00 00 00 00 06 05 09 4e 65 73 74"
+    " 25 00 01 34 12 6a 8d 7c c4 03 02 03 f4 b0 a0 00 fe 01 02 03 04 05 46 02 aa bb",
+    // Enhanced Connection Complete [v2]
+    "04 3e 22 29 00 41 00 01 03 34 12 6a 8d 7c c4 01 02 03 04 05 46 00 00 00 00 00 00 28 00 00 00 2a 00 01 02 05 00",
+    // Read Remote Features Complete
+    "04 3e 0c 04 00 40 00 fd 49 00 00 00 10 00 00",
+    // Connectionless IQ Report with two samples
+    "04 3e 11 15 01 00 11 ce fc 00 00 01 00 05 00 02 0a f6 80 7f",
+    // Create BIG Complete with two BIS handles
+    "04 3e 17 1b 00 01 10 27 00 20 4e 00 02 04 02 00 01 64 00 08 00 02 10 00 11 00",
+    // Periodic Advertising Response Report with two responses
+    "04 3e 15 28 01 02 00 02 f6 c4 ff 03 00 03 02 01 06 7f 7f ff 04 01 00",
+    // Periodic Advertising Report [v2] with AD
+    "04 3e 10 25 01 00 7f c4 ff 05 00 ff 00 03 02 01 06",
+    // an unknown subevent
+    "04 3e 05 7f 01 02 03 04",
+};
+
 std::vector<std::vector<uint8_t>> hci_packets()
 {
     std::vector<std::vector<uint8_t>> v;
     for (const char* p : kHciPackets)
+        v.push_back(h(p));
+    for (const char* p : kLeMetaEvents)
         v.push_back(h(p));
     for (const char* p : kConnectionless) {
         // ACL on handle 0x002a, a start fragment with the whole frame, CID 0x0002.

@@ -7,6 +7,7 @@
 #include "fuzz/targets.h"
 
 #include "capture/capture.h"
+#include "cli/save.cpp" // -w's writer, the command line's own unit
 #include "engine/engine.h"
 #include "engine/linktypes.h"
 #include "filter/filter.h"
@@ -189,7 +190,7 @@ const std::vector<std::string>& shown_fields()
         for (const char* name : filter_names()) {
             for (int id : fields_named(name)) {
                 enum ftenum t = field_info(id)->type;
-                if (t == FT_ETHER || t == FT_BYTES || t == FT_STRING || t == FT_STRINGZ) {
+                if (t == FT_ETHER || t == FT_BDADDR || t == FT_BYTES || t == FT_STRING || t == FT_STRINGZ) {
                     v.push_back(name);
                     break;
                 }
@@ -509,16 +510,25 @@ int sequence_target(const uint8_t* data, size_t size)
     setup();
     if (size < 1)
         return 0;
-    Link link = Link(data[0] % kLinkCount);
+    Link link = Link((data[0] & 0x7F) % kLinkCount);
+    // With the link byte's top bit set, every record carries its own time.
+    const bool timed = data[0] & 0x80;
+    const size_t record_head = timed ? 12 : 4;
     std::vector<OwnedFrame> frames;
     size_t pos = 1;
-    while (size - pos >= 4) {
+    while (size - pos >= record_head) {
         size_t len = (size_t(data[pos]) << 8) | data[pos + 1];
         uint32_t flags = record_flags(link, data[pos + 2]);
         uint8_t extra = data[pos + 3];
-        pos += 4;
-        size_t take = std::min(len, size - pos);
         int64_t ts = kStartTime + int64_t(frames.size()) * 1000;
+        if (timed) {
+            uint64_t t = 0;
+            for (size_t i = 0; i < 8; ++i)
+                t = t << 8 | data[pos + 4 + i];
+            ts = int64_t(t);
+        }
+        pos += record_head;
+        size_t take = std::min(len, size - pos);
         size_t head = link == LinkHci ? sizeof kEtherHeader : 0;
         frames.push_back(make_frame(link, data + pos, take, std::min(take, kMaxFrame - head) + extra, flags, ts));
         pos += take;
@@ -627,6 +637,22 @@ ReadResult read_all(const std::string& path)
     return out;
 }
 
+// Whether -w writes records of `linktype` whatever the file: the link types
+// this program decodes (btsnoop ones are written as one of them).  libpcap
+// refuses to make a file of some others.
+bool always_saved(uint32_t linktype)
+{
+    switch (saved_linktype(linktype)) {
+    case LINKTYPE_ETHERNET:
+    case LINKTYPE_BLUETOOTH_HCI_H4:
+    case LINKTYPE_BLUETOOTH_HCI_H4_WITH_PHDR:
+    case LINKTYPE_BLUETOOTH_LINUX_MONITOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int reader_target(const uint8_t* data, size_t size)
@@ -638,6 +664,36 @@ int reader_target(const uint8_t* data, size_t size)
     check(size == 0 || write(fd, data, size) == ssize_t(size), "writing the memory file failed");
     ReadResult file = read_all("/proc/self/fd/" + std::to_string(fd));
     close(fd);
+
+    // What -w writes of the records reads back: every record of the first
+    // one's link type, whatever its size or time.  A link type that no pcap
+    // file can hold (libpcap refuses it) is refused when the first record
+    // makes the file, as -w refuses it with a message; nothing is written then.
+    if (file.opened && !file.records.empty()) {
+        int out = memfd_create("written", 0);
+        check(out >= 0, "memfd_create failed");
+        std::string path = "/proc/self/fd/" + std::to_string(out), err;
+        {
+            CaptureSaver saver(path);
+            size_t kept = 0;
+            bool refused = false;
+            for (size_t i = 0; i < file.records.size() && !refused; ++i) {
+                const CaptureRecord& r = file.records[i];
+                Record rec{file.bytes[i].data(), r.caplen, r.len, r.ts_usec, r.linktype, r.flags};
+                bool written = saver.write(rec, err);
+                refused = i == 0 && !written && !always_saved(r.linktype);
+                check(written || refused, "-w could not write a record", err);
+                kept += saved_linktype(r.linktype) == saved_linktype(file.records[0].linktype);
+            }
+            if (!refused) {
+                check(saver.close(file.records[0].linktype, err), "-w could not finish its file", err);
+                ReadResult back = read_all(path);
+                check(back.opened && back.error.empty(), "what -w wrote does not read back", back.error);
+                check(back.records.size() == kept, "what -w wrote reads back with another number of records");
+            }
+        }
+        close(out);
+    }
 
     // As a stream (a pipe that holds the whole input), when it fits.
     int p[2];

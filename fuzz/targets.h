@@ -48,7 +48,9 @@ enum Link : uint8_t {
 // sequence: [link] then records [length: 2, big-endian] [flags code] [extra] [bytes]
 //           until the input ends; a record cut short takes what is left.
 //           The flags code gives btsnoop flags (see record_flags()); extra
-//           (0..255) is added to the reported length.
+//           (0..255) is added to the reported length.  With the link byte's
+//           top bit set, each record's header goes on with its time
+//           [microseconds since the epoch: 8, big-endian, signed].
 uint64_t extra_length(uint8_t code, uint32_t caplen);
 uint32_t record_flags(Link link, uint8_t code);
 uint32_t link_type(Link link);

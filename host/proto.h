@@ -34,6 +34,8 @@ enum ftenum {
     FT_BYTES,    /* raw bytes, shown as hexadecimal */
     FT_STRING,   /* text of the item's length */
     FT_STRINGZ,  /* text up to the first zero byte within the item */
+    FT_BDADDR,   /* a Bluetooth device address: six bytes sent least significant first, shown and
+                    compared most significant first (20:14:12:09:18:bd) */
     FT_NUM_TYPES
 };
 

@@ -4,6 +4,7 @@
 #include "engine/numfmt.h"
 #include "engine/render.h"
 
+#include <cerrno>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -308,7 +309,7 @@ struct JsonTree {
                 o.append("false", 5);
         } else if (is_number(h)) {
             append_dec(o, int64_t(n->value));
-        } else if (h->type == FT_ETHER || h->type == FT_BYTES) {
+        } else if (h->type == FT_ETHER || h->type == FT_BDADDR || h->type == FT_BYTES) {
             // Hexadecimal digits and colons: nothing to escape.
             o.push_back('"');
             put_item_value(o, n);
@@ -518,10 +519,20 @@ bool Writer::writes_much(const OutputOptions& opts)
     return false;
 }
 
+// Bytes to the stream; the first failure is kept (and nothing is written after it).
+void Writer::put(const char* p, size_t n)
+{
+    if (write_error_)
+        return;
+    errno = 0;
+    if (std::fwrite(p, 1, n, out_) != n)
+        write_error_ = errno ? errno : EIO;
+}
+
 void Writer::flush_line()
 {
     if (buf_.size() >= kFlushAt) {
-        std::fwrite(buf_.data(), 1, buf_.size(), out_);
+        put(buf_.data(), buf_.size());
         buf_.clear();
     }
 }
@@ -543,9 +554,11 @@ void Writer::begin()
 void Writer::flush()
 {
     if (!buf_.empty())
-        std::fwrite(buf_.data(), 1, buf_.size(), out_);
+        put(buf_.data(), buf_.size());
     buf_.clear();
-    std::fflush(out_);
+    errno = 0;
+    if (std::fflush(out_) != 0 && !write_error_)
+        write_error_ = errno ? errno : EIO;
 }
 
 void Writer::end()

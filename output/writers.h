@@ -95,7 +95,7 @@ public:
             k = {h, n->value, width | uint32_t(depth) << 8};
             return true;
         }
-        if (h->type == FT_ETHER && n->bytes_len == 6) {
+        if ((h->type == FT_ETHER || h->type == FT_BDADDR) && n->bytes_len == 6) {
             uint64_t v = 0;
             std::memcpy(&v, n->bytes, 6);
             k = {h, int64_t(v), uint32_t(depth) << 8};
@@ -188,14 +188,18 @@ public:
     // Everything written so far, out to the stream.
     void flush();
     void end();
+    // The error number of the first write to the stream that failed, 0 while none has.
+    int write_error() const { return write_error_; }
 
 private:
     void text_frame(const FrameView& f);
     void json_frame(const FrameView& f, bool pretty);
     void fields_frame(const FrameView& f);
     void flush_line();
+    void put(const char* p, size_t n);
 
     std::FILE* out_;
+    int write_error_ = 0;
     OutputOptions opts_;
     OutBuf buf_;
     bool first_ = true;

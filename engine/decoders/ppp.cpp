@@ -46,27 +46,39 @@ hf_register_info hf[] = {
 gint* ett[] = {&ett_ppp};
 
 // FCS-16 (polynomial x^16 + x^12 + x^5 + 1, reflected), initial value 0xFFFF,
-// a byte at a time through a table of the 256 remainders.
-struct Fcs16Table {
-    guint16 t[256];
-    constexpr Fcs16Table() : t()
+// eight bytes at a time ("slicing by eight"): t[k][x] is the remainder of
+// the byte x followed by k zero bytes, so that the eight bytes of a word
+// are looked up side by side and their remainders combined.
+struct Fcs16Tables {
+    guint16 t[8][256];
+    constexpr Fcs16Tables() : t()
     {
         for (unsigned i = 0; i < 256; ++i) {
             unsigned fcs = i;
             for (int b = 0; b < 8; ++b)
                 fcs = (fcs & 1) ? (fcs >> 1) ^ 0x8408 : fcs >> 1;
-            t[i] = guint16(fcs);
+            t[0][i] = guint16(fcs);
         }
+        for (unsigned k = 1; k < 8; ++k)
+            for (unsigned i = 0; i < 256; ++i)
+                t[k][i] = guint16((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF]);
     }
 };
-constexpr Fcs16Table kFcs16;
+constexpr Fcs16Tables kFcs16;
 
 guint16 fcs16(const guint8* p, gint n)
 {
-    guint16 fcs = 0xFFFF;
-    for (gint i = 0; i < n; ++i)
-        fcs = guint16((fcs >> 8) ^ kFcs16.t[(fcs ^ p[i]) & 0xFF]);
-    return fcs;
+    const auto& t = kFcs16.t;
+    unsigned fcs = 0xFFFF;
+    gint i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const guint8* q = p + i;
+        unsigned lo = (fcs ^ q[0]) & 0xFF, hi = ((fcs >> 8) ^ q[1]) & 0xFF;
+        fcs = t[7][lo] ^ t[6][hi] ^ t[5][q[2]] ^ t[4][q[3]] ^ t[3][q[4]] ^ t[2][q[5]] ^ t[1][q[6]] ^ t[0][q[7]];
+    }
+    for (; i < n; ++i)
+        fcs = (fcs >> 8) ^ t[0][(fcs ^ p[i]) & 0xFF];
+    return guint16(fcs);
 }
 
 void dissect_ppp_hdlc(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)

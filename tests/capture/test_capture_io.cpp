@@ -68,14 +68,11 @@ struct ReadResult {
     std::string error;      // the reader's error() after the last record
 };
 
-// Every record of a file; `ahead`: through the reader that reads on a
-// thread of its own.
-ReadResult read_all(const std::string& path, bool ahead = false, int64_t limit = -1)
+// Every record of a file.
+ReadResult read_all(const std::string& path, int64_t limit = -1)
 {
     ReadResult r;
     auto reader = btd::open_capture(path, r.open_error, limit);
-    if (ahead)
-        reader = btd::read_ahead(std::move(reader));
     if (!reader) {
         EXPECT_FALSE(r.open_error.empty()) << "open failed without a message";
         return r;
@@ -534,7 +531,7 @@ TEST(CaptureErrors, LimitedReadingIsTheFileCutThere)
         for (size_t cut = 0; cut <= tc.file.size(); ++cut) {
             SCOPED_TRACE(std::string(tc.name) + " limit " + std::to_string(cut));
             write_file(cut_file, Bytes(tc.file.begin(), tc.file.begin() + long(cut)));
-            ReadResult want = read_all(cut_file), got = read_all(whole, false, int64_t(cut));
+            ReadResult want = read_all(cut_file), got = read_all(whole, int64_t(cut));
             EXPECT_EQ(got.open_error, want.open_error);
             EXPECT_EQ(got.error, want.error);
             ASSERT_EQ(got.recs.size(), want.recs.size());
@@ -781,97 +778,6 @@ TEST(CaptureStdin, ErrorsOnStandardInput)
 }
 
 // ---------------------------------------------------------------------------
-// Reading ahead on a second thread gives what the reader gives: the same
-// records in the same order, then the same end or damage.
-
-bool same_reading(const ReadResult& a, const ReadResult& b)
-{
-    if (a.open_error != b.open_error || a.format != b.format || a.error != b.error || a.recs.size() != b.recs.size())
-        return false;
-    for (size_t i = 0; i < a.recs.size(); ++i) {
-        const Rec& x = a.recs[i];
-        const Rec& y = b.recs[i];
-        if (x.bytes != y.bytes || x.len != y.len || x.ts != y.ts || x.linktype != y.linktype || x.flags != y.flags)
-            return false;
-    }
-    return true;
-}
-
-TEST(CaptureReadAhead, SameRecordsAndEndAsTheReader)
-{
-    // Cut at every length: clean ends and damage after the records before it.
-    for (const auto& tc : truncation_cases()) {
-        for (size_t cut = tc.header; cut <= tc.file.size(); ++cut) {
-            const std::string path = scratch("ahead-cut.bin");
-            write_file(path, Bytes(tc.file.begin(), tc.file.begin() + long(cut)));
-            EXPECT_TRUE(same_reading(read_all(path), read_all(path, true))) << tc.name << " cut at " << cut;
-        }
-    }
-    // Many chunks' worth of records, some larger than a chunk holds, and damage at the end.
-    std::vector<PcapRec> recs;
-    std::mt19937 rng(7);
-    for (uint32_t i = 0; i < 5000; ++i) {
-        size_t n = i % 997 == 0 ? 200000 : rng() % 300;
-        Bytes data(n);
-        for (auto& byte : data)
-            byte = uint8_t(rng());
-        recs.push_back({data, uint32_t(n + i % 3), i, i % 1000000});
-    }
-    Bytes file = pcap_file(false, false, 201, recs, 262144);
-    const std::string path = scratch("ahead-many.pcap");
-    write_file(path, file);
-    ReadResult plain = read_all(path);
-    ASSERT_EQ(plain.recs.size(), recs.size());
-    EXPECT_TRUE(same_reading(plain, read_all(path, true)));
-    write_file(path, Bytes(file.begin(), file.end() - 5));
-    plain = read_all(path);
-    EXPECT_NE(plain.error, "");
-    EXPECT_TRUE(same_reading(plain, read_all(path, true)));
-}
-
-TEST(CaptureReadAhead, ResumesAfterTheRingFills)
-{
-    // Several rings' worth of records, taken by a reader that pauses: the
-    // reading thread finds every chunk taken, sleeps until half the ring
-    // is free again, and goes on where it stopped.
-    std::vector<PcapRec> recs;
-    for (uint32_t i = 0; i < 60000; ++i)
-        recs.push_back({Bytes{uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16)}, 3, i, 0});
-    const std::string path = scratch("ahead-resume.pcap");
-    write_file(path, pcap_file(false, false, 201, recs));
-    std::string err;
-    auto reader = btd::read_ahead(btd::open_capture(path, err));
-    ASSERT_NE(reader, nullptr) << err;
-    CaptureRecord rec;
-    for (uint32_t i = 0; i < recs.size(); ++i) {
-        if (i % 15000 == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the ring fills meanwhile
-        ASSERT_TRUE(reader->next(rec)) << "record " << i;
-        ASSERT_EQ(rec.caplen, 3u);
-        ASSERT_EQ(uint32_t(rec.data[0] | rec.data[1] << 8 | rec.data[2] << 16), i) << "record " << i;
-        ASSERT_EQ(rec.ts_usec, int64_t(i) * 1000000) << "record " << i;
-    }
-    EXPECT_FALSE(reader->next(rec));
-    EXPECT_EQ(reader->error(), "");
-}
-
-TEST(CaptureReadAhead, DroppedBeforeTheEnd)
-{
-    std::vector<PcapRec> recs(20000, PcapRec{Bytes(100, 0x42), 100, 1, 0});
-    const std::string path = scratch("ahead-drop.pcap");
-    write_file(path, pcap_file(false, false, 201, recs));
-    for (int taken : {0, 1, 513, 5000}) {
-        std::string err;
-        auto reader = btd::read_ahead(btd::open_capture(path, err));
-        ASSERT_NE(reader, nullptr) << err;
-        CaptureRecord rec;
-        for (int i = 0; i < taken; ++i)
-            ASSERT_TRUE(reader->next(rec));
-        reader.reset(); // the reading thread stops, whether it waits or reads
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Real captures recorded by others (read in place, never copied).
 
 TEST(CaptureRealFiles, EveryRecordIsRead)
@@ -913,9 +819,21 @@ TEST(CaptureRealFiles, EveryRecordIsRead)
         }
         EXPECT_EQ(n, c.records);
         EXPECT_EQ(reader->error(), "");
-        EXPECT_TRUE(same_reading(read_all(path), read_all(path, true)));
         EXPECT_TRUE(same_linktype);
     }
 }
 
 } // namespace
+
+// The upper bits of a pcap file's link-type field (FCS length, reserved) do
+// not make the link type one of the btsnoop datalinks the engine numbers
+// above 0xFFFF.
+TEST(CapturePcap, LinkTypeFieldUpperBitsAreNotPartOfTheLinkType)
+{
+    const std::string path = scratch("upper-bits.pcap");
+    write_file(path, pcap_file(false, false, 0x103EA, {{Bytes{0x04, 0x0e, 0x04, 0x01, 0x03, 0x0c, 0x00}, 7, 1, 0}}));
+    ReadResult r = read_all(path);
+    ASSERT_EQ(r.recs.size(), 1u) << r.open_error << r.error;
+    EXPECT_EQ(r.recs[0].linktype, 0x03EAu);
+    EXPECT_LT(r.recs[0].linktype, btd::LINKTYPE_BTSNOOP_BASE);
+}

@@ -338,3 +338,98 @@ TEST(CliRealCaptures, EveryRecordBecomesAFrame)
         EXPECT_EQ(tree.status, 0) << c.file << ": " << tree.err;
     }
 }
+
+// A device address is sent least significant byte first and written most
+// significant byte first everywhere it leaves the program; an Ethernet
+// address stays in the order it is sent.
+TEST(CliOutput, DeviceAddressesMostSignificantByteFirst)
+{
+    // Read BD ADDR completes with 20:14:12:09:18:bd; Create Connection to 00:1a:7d:da:71:13.
+    std::string cap = make_capture("in evt 0e 0a 01 09 10 00 bd 18 09 12 14 20\n"
+                                   "out cmd 05 04 0d 13 71 da 7d 1a 00 18 cc 01 00 00 00 01\n");
+    struct Case {
+        const char* args;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"-V", "BD_ADDR: 20:14:12:09:18:bd"},
+        {"-V", "BD_ADDR: 00:1a:7d:da:71:13"},
+        {"-T json", "\"field\":\"bthci_evt.bd_addr\",\"value\":\"20:14:12:09:18:bd\""},
+        {"-T fields -e bthci_evt.bd_addr -e bthci_cmd.bd_addr", "20:14:12:09:18:bd\t\n\t00:1a:7d:da:71:13\n"},
+        {"-q -z values,bthci_evt.bd_addr", "20:14:12:09:18:bd"},
+        {"-Y 'bthci_evt.bd_addr == 20:14:12:09:18:bd' -T fields -e frame.number", "1\n"},
+        {"-Y 'bthci_cmd.bd_addr == 00:1a:7d:da:71:13' -T fields -e frame.number", "2\n"},
+        {"-Y 'bthci_evt.bd_addr == bd:18:09:12:14:20' -T fields -e frame.number", ""},
+        {"-Y 'bthci_evt.bd_addr > 20:14:12:09:18:bc' -T fields -e frame.number", "1\n"},
+        {"-Y 'bthci_evt.bd_addr < 20:14:12:09:18:be' -T fields -e frame.number", "1\n"},
+        {"-Y 'bthci_evt.bd_addr contains 20:14' -T fields -e frame.number", "1\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = run_btdissect(std::string(c.args) + " -r '" + cap + "'");
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        if (*c.want == '\0' || c.want[strlen(c.want) - 1] == '\n')
+            EXPECT_EQ(r.out, c.want) << c.args;
+        else
+            EXPECT_NE(r.out.find(c.want), std::string::npos) << c.args << ":\n" << r.out;
+    }
+    // The Ethernet link layer's addresses are as sent.
+    RunResult eth = run_btdissect("-T fields -e eth.src -c 1 -r '" + cap + "'");
+    RunResult raw = run_btdissect("-x -c 1 -r '" + cap + "'");
+    ASSERT_EQ(eth.status, 0) << eth.err;
+    EXPECT_NE(raw.out.find("0000  00 11 22 33 44 55 66 77  88 99 aa bb"), std::string::npos) << raw.out;
+    EXPECT_EQ(eth.out, "66:77:88:99:aa:bb\n");
+}
+
+// Times as far apart as 64 bits allow: the difference saturates instead of
+// overflowing, and no frame is shown before the first.
+TEST(CliOutput, TimestampsFarApartDoNotOverflow)
+{
+    auto record = [](uint64_t ts) {
+        std::string evt = bytes_of("04 0e 04 01 03 0c 00");
+        return be32(uint32_t(evt.size())) + be32(uint32_t(evt.size())) + be32(3) + be32(0) + be64(ts) + evt;
+    };
+    // btsnoop time 0 is year 0; 0x80DCDDB30F2F7FFF is the largest time after the epoch.
+    std::string f = std::string("btsnoop\0", 8) + be32(1) + be32(1002) + record(0) + record(0x80DCDDB30F2F7FFFULL) +
+                    record(0);
+    RunResult r = run_btdissect("-T fields -e frame.number -e frame.time_relative -r '" +
+                                write_file("far.log", f) + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 3u) << r.out;
+    EXPECT_EQ(l[0], "1\t0.000000");
+    EXPECT_EQ(l[2], "3\t0.000000");
+    double second = std::stod(l[1].substr(l[1].find('\t') + 1));
+    EXPECT_GT(second, 9.2e12) << l[1]; // INT64_MAX microseconds, not a negative wrap
+}
+
+// Escapes can be read back: a backslash in packet text is itself escaped,
+// so the text "\x1b" and a real ESC byte differ, and bidirectional controls
+// are shown as code points, so that one name cannot pass as another.
+TEST(CliOutput, PacketTextEscapesCanBeReadBack)
+{
+    auto name_event = [](const std::string& name_hex) {
+        std::string name = name_hex;
+        size_t bytes = (name.size() + 1) / 3;
+        for (; bytes < 248; ++bytes)
+            name += " 00";
+        return "in evt 07 ff 00 01 02 03 04 05 06 " + name + "\n";
+    };
+    std::string cap = make_capture(name_event("5c 78 31 62 5b 33 31 6d 58") + // the text \x1b[31mX
+                                   name_event("1b 5b 33 31 6d 58") +          // ESC [31mX
+                                   name_event("e2 80 ae 67 6e 70 2e 65 78 65") + // U+202E then "gnp.exe"
+                                   name_event("e2 81 a6 61 e2 81 a9"));        // U+2066 a U+2069
+    RunResult fields = run_btdissect("-T fields -e bthci_evt.remote_name -r '" + cap + "'");
+    ASSERT_EQ(fields.status, 0) << fields.err;
+    EXPECT_EQ(fields.out, "\\\\x1b[31mX\n\\x1b[31mX\n\\u202egnp.exe\n\\u2066a\\u2069\n");
+    RunResult tree = run_btdissect("-V -r '" + cap + "'");
+    EXPECT_NE(tree.out.find("\\\\x1b[31mX"), std::string::npos) << tree.out;
+    EXPECT_NE(tree.out.find(": \\x1b[31mX"), std::string::npos) << tree.out;
+    EXPECT_EQ(tree.out.find("\x1b"), std::string::npos);
+    EXPECT_EQ(tree.out.find("\xe2\x80\xae"), std::string::npos);
+    RunResult json = run_btdissect("-T json -r '" + cap + "'");
+    EXPECT_TRUE(valid_json(json.out));
+    // JSON escapes each backslash once more.
+    EXPECT_NE(json.out.find("\"value\":\"\\\\\\\\x1b[31mX\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"value\":\"\\\\x1b[31mX\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"value\":\"\\\\u202egnp.exe\""), std::string::npos) << json.out;
+}

@@ -155,3 +155,139 @@ TEST(Workers, CountForTheMachine)
     for (const auto& c : cases)
         EXPECT_EQ(Workers::count_for(c.processors), c.workers) << c.processors;
 }
+
+// Workers for a file only when its size is known and large enough to pay,
+// or when BTD_WORKERS asks for them; a file in /proc says it is empty.
+TEST(Workers, OnlyForFilesWhoseSizeIsKnownAndWorthIt)
+{
+    ::unsetenv("BTD_WORKERS");
+    const struct {
+        int64_t bytes;
+        bool workers;
+    } cases[] = {{0, false}, {-1, false}, {1000, false}, {Workers::kMinFileBytes - 1, false},
+                 {Workers::kMinFileBytes, true}, {int64_t(1) << 34, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Workers::worth_it(c.bytes), c.workers) << c.bytes;
+    ::setenv("BTD_WORKERS", "4", 1);
+    EXPECT_TRUE(Workers::worth_it(1000));
+    EXPECT_FALSE(Workers::worth_it(0));
+    ::unsetenv("BTD_WORKERS");
+    // A regular file that reports no size reads as one process reads it.
+    ::setenv("BTD_WORKERS", "1", 1);
+    RunResult one = run_btdissect("-T json -r /proc/self/status");
+    ::setenv("BTD_WORKERS", "4", 1);
+    RunResult asked = run_btdissect("-T json -r /proc/self/status");
+    ::unsetenv("BTD_WORKERS");
+    EXPECT_EQ(one.status, 2);
+    EXPECT_EQ(asked.status, one.status);
+    EXPECT_EQ(asked.err, one.err);
+}
+
+// With no process to spare (RLIMIT_NPROC reached, as in many containers) the
+// reading falls back to one process: the same output, a warning, status 0.
+// The limit does not hold for root, so as root the program runs as nobody,
+// from a copy that nobody may read.
+TEST(Workers, NoProcessToSpareFallsBackToOneReading)
+{
+    const std::string tmp = temp_dir();
+    const std::string dir = tmp + "/nproc";
+    std::string setup = "mkdir -p '" + dir + "' && cp '" BTD_BINARY_DIR "/btdissect' '" + dir + "/' && cp -r '" BTD_BINARY_DIR
+                        "/lib' '" BTD_BINARY_DIR "/plugins' '" + dir + "/' && cp '" BTD_SOURCE_DIR
+                        "/examples/bluetooth-session.pcap' '" + dir + "/c.pcap' && chmod -R a+rX '" + dir +
+                        "' && chmod a+rwx '" + dir + "'";
+    ASSERT_EQ(std::system(setup.c_str()), 0);
+    // The test's own temporary folders opened to nobody too (the ones above them are the system's).
+    ::chmod(tmp.c_str(), 0755);
+    ::chmod(tmp.substr(0, tmp.rfind('/')).c_str(), 0755);
+    // The leak checker of a sanitizer build needs a thread of its own at the end, which the limit forbids.
+    std::string run = "ASAN_OPTIONS=detect_leaks=0 BTD_WORKERS=4 BTD_WORKER_RUN=3 LD_LIBRARY_PATH='" + dir +
+                      "/lib' prlimit --nproc=1 '" + dir +
+                      "/btdissect' --plugin-dir '" + dir + "/plugins' -V -r '" + dir + "/c.pcap' > '" + dir +
+                      "/out' 2> '" + dir + "/err'";
+    if (::geteuid() == 0) {
+        if (std::system("command -v su >/dev/null && id nobody >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no su or no user nobody to run without root's exemption";
+        run = "su nobody -s /bin/sh -c \"" + run + "\"";
+    }
+    int rc = std::system(run.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    std::ifstream o(dir + "/out"), e(dir + "/err");
+    std::string out((std::istreambuf_iterator<char>(o)), {}), err((std::istreambuf_iterator<char>(e)), {});
+    EXPECT_NE(err.find("reading with one process"), std::string::npos) << err;
+    RunResult one = run_btdissect("-V -r '" BTD_SOURCE_DIR "/examples/bluetooth-session.pcap'");
+    EXPECT_EQ(out, one.out);
+}
+
+// A capture cut short while the workers read it: whichever ends the workers
+// find, the output is a prefix of what one process writes for the whole
+// file, without a gap, then one line: the damage when every reading found
+// the same end, or that the capture changed when they found different ones.
+// A worker is stopped at a frame (the test hook), the file is cut, and the
+// worker goes on.
+TEST(Workers, ACaptureCutWhileReadGivesAPrefixAndOneLine)
+{
+    struct Case {
+        const char* format;
+        const char* mode;
+        uint64_t stop_at; // where worker 1 stops: early (every reading meets the cut) or late (most are done)
+        const char* said;
+    };
+    const Case cases[] = {
+        {"pcap", "-V", 5000, "cut short"},
+        {"pcap", "-T json", 29500, "the capture changed during the reading"},
+        {"btsnoop", "-V", 29500, "the capture changed during the reading"},
+        {"btsnoop", "-T json", 5000, "cut short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.mode + " stop at " + std::to_string(c.stop_at));
+        std::string dir = temp_dir();
+        std::string whole = dir + "/whole." + c.format, cut = dir + "/cut." + c.format;
+        std::string gen = std::string(BTD_BINARY_DIR) + "/btd-gencap -n 30000 -f " + c.format + " -o '" + whole + "'";
+        ASSERT_EQ(std::system(gen.c_str()), 0);
+        ASSERT_EQ(std::system(("cp '" + whole + "' '" + cut + "'").c_str()), 0);
+        RunResult one = run_with("BTD_WORKERS=1", std::string(c.mode) + " -r '" + whole + "'");
+        ASSERT_EQ(one.status, 0);
+
+        std::ofstream(dir + "/cut.sh")
+            << "env BTD_WORKERS=4 BTD_WORKER_RUN=1000 BTD_WORKER_TEST_STOP=1:" << c.stop_at << " " << BTD_BINARY_DIR
+            << "/btdissect " << c.mode << " -r '" << cut << "' >'" << dir << "/out' 2>'" << dir << "/err' &\n"
+            << "p=$!\n"
+            << "s=\n"
+            << "for i in $(seq 2000); do for k in $(pgrep -P $p); do\n"
+            << "  [ \"$(cut -d' ' -f3 /proc/$k/stat 2>/dev/null)\" = T ] && s=$k; done; [ -n \"$s\" ] && break; sleep 0.01; done\n"
+            << "[ -n \"$s\" ] || { kill $p; exit 3; }\n"
+            // Late: the workers that are not stopped have read the whole file (their rchar); early: they
+            // cannot go far without the stopped one's turn.
+            << "size=$(stat -c %s '" << cut << "')\n"
+            << "if [ " << (c.stop_at > 20000 ? 1 : 0) << " = 1 ]; then for i in $(seq 6000); do all=1\n"
+            << "  for k in $p $(pgrep -P $p); do [ $k = $s ] && continue\n"
+            << "    r=$(awk '/^rchar/ {print $2}' /proc/$k/io 2>/dev/null); [ \"${r:-0}\" -ge $size ] || all=0; done\n"
+            << "  [ $all = 1 ] && break; sleep 0.01; done; else sleep 0.3; fi\n"
+            << "truncate -s " << (std::ifstream(whole, std::ios::ate | std::ios::binary).tellg() / 2) << " '" << cut
+            << "'\n"
+            << "kill -CONT $s\n"
+            << "wait $p\n";
+        int rc = std::system(("timeout 120 bash '" + dir + "/cut.sh'").c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        ASSERT_NE(WEXITSTATUS(rc), 3) << "the worker never stopped";
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << "(124: it hung)";
+        std::ifstream o(dir + "/out", std::ios::binary), e(dir + "/err");
+        std::string out((std::istreambuf_iterator<char>(o)), {}), err((std::istreambuf_iterator<char>(e)), {});
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        std::string body = out;
+        if (std::string(c.mode) == "-T json") {
+            ASSERT_GE(out.size(), 3u);
+            EXPECT_EQ(out.substr(out.size() - 3), "\n]\n");
+            body = out.substr(0, out.size() - 3);
+        }
+        EXPECT_GT(body.size(), one.out.size() / 10) << "too little was written";
+        EXPECT_LT(body.size(), one.out.size());
+        EXPECT_EQ(one.out.compare(0, body.size(), body), 0) << "not a prefix of the single reading's output";
+        // A prefix that ends where a frame ends.
+        if (std::string(c.mode) == "-V") {
+            EXPECT_EQ(body.substr(body.size() - 2), "\n\n");
+        }
+    }
+}

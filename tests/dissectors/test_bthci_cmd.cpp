@@ -20,7 +20,7 @@ namespace {
 
 // The address used in every frame that carries a BD_ADDR.
 #define BD "01 02 03 04 05 06"
-const char* const kBdText = "BD_ADDR: 01:02:03:04:05:06";
+const char* const kBdText = "BD_ADDR: 06:05:04:03:02:01";
 
 const Item* command_item(const Decoded& d)
 {
@@ -542,7 +542,7 @@ TEST(BthciCmdLayout, CountedLists)
          {{"bthci_cmd_num_link_keys", 3, 1, "Number of Link Keys: 2"},
           {"bthci_cmd.bd_addr", 4, 6, kBdText},
           {"bthci_cmd.link_key", 10, 16, "Link Key: 00112233445566778899aabbccddeeff"},
-          {"bthci_cmd.bd_addr", 26, 6, "BD_ADDR: 0a:0b:0c:0d:0e:0f"},
+          {"bthci_cmd.bd_addr", 26, 6, "BD_ADDR: 0f:0e:0d:0c:0b:0a"},
           {"bthci_cmd.link_key", 32, 16, "Link Key: 5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a"}}},
         {"no stored link key", "01 11 0c 01 00 " BD, "ok", {{"bthci_cmd_num_link_keys", 3, 1, nullptr}}},
         {"two link keys announced, one and a half present", "01 11 0c 2d 02 " BD + key1 + " 0a 0b 0c 0d 0e 0f 5a",
@@ -712,10 +712,23 @@ TEST(BthciCmdRegistration, SharedTablesHaveEveryRow)
     std::map<unsigned, int> want = {{0, 1}, {1, 22}, {2, 10}, {3, 51}, {4, 5}, {5, 4}, {6, 3}};
     EXPECT_EQ(opcodes_per_group, want);
 
+    // 0x00 to 0x29 without a gap, then the later codes in ascending order
+    // up to 0x45, leaving out the reserved 0x2b, 0x31 and 0x33.
     unsigned code = 0;
-    for (const value_string* row = cmd_status_vals; row->strptr; row++, code++)
+    const value_string* row = cmd_status_vals;
+    for (; row->strptr && code < 0x2Au; row++, code++)
         EXPECT_EQ(row->value, code) << row->strptr;
     EXPECT_EQ(code, 0x2Au);
+    std::vector<unsigned> later;
+    for (; row->strptr; row++)
+        later.push_back(row->value);
+    ASSERT_EQ(later.size(), 0x46u - 0x2Au - 3);
+    for (size_t i = 1; i < later.size(); i++)
+        EXPECT_GT(later[i], later[i - 1]);
+    EXPECT_EQ(later.front(), 0x2Au);
+    EXPECT_EQ(later.back(), 0x45u);
+    for (unsigned reserved : {0x2Bu, 0x31u, 0x33u})
+        EXPECT_EQ(std::count(later.begin(), later.end(), reserved), 0);
 
     rows = 0;
     for (const value_string* row = ogf_vals; row->strptr; row++, rows++)

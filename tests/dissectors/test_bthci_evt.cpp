@@ -348,17 +348,17 @@ TEST(BthciEvtValues, EventItemTexts)
         std::vector<std::pair<const char *, const char *>> items; // field, text (first occurrence)
     } cases[] = {
         {"01 01 00", "Inquiry Complete", {{"bthci_evt.status", "Status: Command Succeeded (0x00)"}}},
-        {"01 01 2a", "Inquiry Complete", {{"bthci_evt.status", "Status: Unknown (0x2a)"}}},
+        {"01 01 2b", "Inquiry Complete", {{"bthci_evt.status", "Status: Unknown (0x2b)"}}},
         {"03 0b 00 2a 00 01 02 03 04 05 06 01 02",
          "Connect Complete",
          {{"bthci_evt.connection_handle", "Connection Handle: 0x002a"},
-          {"bthci_evt.bd_addr", "BD_ADDR: 01:02:03:04:05:06"},
+          {"bthci_evt.bd_addr", "BD_ADDR: 06:05:04:03:02:01"},
           {"bthci_evt.link_type", "Link Type: ACL connection (Data Channels) (0x01)"},
           {"bthci_evt.encryption_mode",
            "Encryption Mode: Encryption for both point-to-point and broadcast packets (0x02)"}}},
         {"04 0a 11 22 33 44 55 66 0c 02 5a 00",
          "Connect Request",
-         {{"bthci_evt.bd_addr", "BD_ADDR: 11:22:33:44:55:66"},
+         {{"bthci_evt.bd_addr", "BD_ADDR: 66:55:44:33:22:11"},
           {"bthci_evt.class_of_device", "Class of Device: 0x5a020c"},
           {"bthci_evt.link_type", "Link Type: SCO connection (Voice Channels) (0x00)"}}},
         {"05 04 00 01 0f 13",
@@ -398,8 +398,8 @@ TEST(BthciEvtValues, EventItemTexts)
           {"bthci_evt.interval", "Interval: 800 Baseband slots (500.000000 msec)"}}},
         {"14 06 00 01 00 01 00 01", "Mode Change", {{"bthci_evt.interval", "Interval: 256 Baseband slots (160.000000 msec)"}}},
         {"14 06 00 01 00 00 01 00", "Mode Change", {{"bthci_evt.interval", "Interval: 1 Baseband slots (0.625000 msec)"}}},
-        {"16 06 01 02 03 04 05 06", "PIN Code Request", {{"bthci_evt.bd_addr", "BD_ADDR: 01:02:03:04:05:06"}}},
-        {"17 06 01 02 03 04 05 06", "Link Key Request", {{"bthci_evt.bd_addr", "BD_ADDR: 01:02:03:04:05:06"}}},
+        {"16 06 01 02 03 04 05 06", "PIN Code Request", {{"bthci_evt.bd_addr", "BD_ADDR: 06:05:04:03:02:01"}}},
+        {"17 06 01 02 03 04 05 06", "Link Key Request", {{"bthci_evt.bd_addr", "BD_ADDR: 06:05:04:03:02:01"}}},
         {"18 17 01 02 03 04 05 06 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 02",
          "Link Key Notification",
          {{"bthci_evt.link_key", "Link Key: 000102030405060708090a0b0c0d0e0f"},
@@ -471,7 +471,7 @@ TEST(BthciEvtValues, StatusTextsMatchTheCommandStatusTable)
         snprintf(want, sizeof want, "Reason: %s (0x%02x)", row->strptr, row->value);
         EXPECT_EQ(r.find("bthci_evt.reason")->text, want);
     }
-    EXPECT_EQ(rows, 42);
+    EXPECT_EQ(rows, 67); // 0x00 to 0x45 but the reserved 0x2b, 0x31 and 0x33
 }
 
 // The Bluetooth SIG's company identifiers 0 to 12 and the test value 0xFFFF,
@@ -525,7 +525,7 @@ TEST(BthciEvtGroups, InquiryResultWithTwoResponsesEndsAtThePacketsEnd)
                             " class_of_device:12:3 clock_offset:15:2"
                             " bd_addr:17:6 page_scan_repetition_mode:23:1 page_scan_period_mode:24:1 page_scan_mode:25:1"
                             " class_of_device:26:3 clock_offset:29:2");
-    EXPECT_EQ(d.find("bthci_evt.bd_addr", 1)->text, "BD_ADDR: 11:12:13:14:15:16");
+    EXPECT_EQ(d.find("bthci_evt.bd_addr", 1)->text, "BD_ADDR: 16:15:14:13:12:11");
     EXPECT_EQ(d.find("bthci_evt.page_scan_repetition_mode", 1)->text, "Page Scan Repetition Mode: R2 (0x02)");
     EXPECT_EQ(d.find("bthci_evt.page_scan_period_mode")->text, "Page Scan Period Mode: P2 (0x02)");
     EXPECT_EQ(d.find("bthci_evt.page_scan_mode", 1)->text, "Page Scan Mode: Optional Page Scan Mode III (0x03)");
@@ -577,7 +577,7 @@ TEST(BthciEvtGroups, ReturnLinkKeys)
     EXPECT_EQ(d.status, "ok");
     EXPECT_EQ(layout_of(d), "num_keys:2:1 bd_addr:3:6 link_key:9:16 bd_addr:25:6 link_key:31:16");
     EXPECT_EQ(d.find("bthci_evt.link_key")->text, "Link Key: 00112233445566778899aabbccddeeff");
-    EXPECT_EQ(d.find("bthci_evt.bd_addr", 1)->text, "BD_ADDR: 0a:0b:0c:0d:0e:0f");
+    EXPECT_EQ(d.find("bthci_evt.bd_addr", 1)->text, "BD_ADDR: 0f:0e:0d:0c:0b:0a");
 }
 
 // A count larger than the groups present: groups are shown until the bytes
@@ -794,7 +794,7 @@ TEST(BthciEvtCommandComplete, ReturnParameterTexts)
         std::vector<std::pair<const char *, const char *>> items; // field, text; nth occurrence by repetition
     } cases[] = {
         {0x0C03, "0c", {{"bthci_evt.status", "Status: Command Disallowed (0x0c)"}}},
-        {0x040B, "00 01 02 03 04 05 06", {{"bthci_evt.bd_addr", "BD_ADDR: 01:02:03:04:05:06"}}},
+        {0x040B, "00 01 02 03 04 05 06", {{"bthci_evt.bd_addr", "BD_ADDR: 06:05:04:03:02:01"}}},
         {0x0809, "00 2a 00 01",
          {{"bthci_evt.connection_handle", "Connection Handle: 0x002a"},
           {"bthci_evt_curr_role", "Current Role: Currently the Slave for this connection handle (0x01)"}}},
@@ -852,7 +852,7 @@ TEST(BthciEvtCommandComplete, ReturnParameterTexts)
           {"bthci_evt.max_data_num_acl", "Host Total Num ACL Data Packets: 10"},
           {"bthci_evt.max_data_num_sco", "Host Total Num SCO Data Packets: 8"}}},
         {0x1007, "00 01", {{"bthci_evt.country_code", "Country Code: France (0x01)"}}},
-        {0x1009, "00 01 02 03 04 05 06", {{"bthci_evt.bd_addr", "BD_ADDR: 01:02:03:04:05:06"}}},
+        {0x1009, "00 01 02 03 04 05 06", {{"bthci_evt.bd_addr", "BD_ADDR: 06:05:04:03:02:01"}}},
         {0x1401, "00 2a 00 07 00", {{"bthci_evt.failed_contact_counter", "Failed Contact Counter: 7"}}},
         {0x1403, "00 2a 00 ff", {{"bthci_evt.link_quality", "Link Quality: 255"}}},
         {0x1405, "00 2a 00 f6", {{"bthci_evt.rssi", "RSSI (dB): -10"}}},
@@ -926,13 +926,13 @@ TEST(BthciEvtCommandComplete, LocalNameCutShortIsMalformed)
     EXPECT_EQ(d.find("bthci_evt.local_name"), nullptr);
 }
 
-TEST(BthciEvtCommandComplete, ReadBdAddrInPacketOrder)
+TEST(BthciEvtCommandComplete, ReadBdAddrMostSignificantByteFirst)
 {
     Capture c;
     auto d = c.hci(event(command_complete(0x1009, 10, "00 a1 b2 c3 d4 e5 f6")));
     const Item *addr = d.find("bthci_evt.bd_addr");
     ASSERT_NE(addr, nullptr);
-    EXPECT_EQ(addr->text, "BD_ADDR: a1:b2:c3:d4:e5:f6");
+    EXPECT_EQ(addr->text, "BD_ADDR: f6:e5:d4:c3:b2:a1");
     EXPECT_EQ(event_offset(d, addr), 6);
     EXPECT_EQ(addr->length, 6);
 }
@@ -1066,7 +1066,7 @@ static const struct {
     {"ocf", "bthci_evt.ocf", FT_UINT16, BASE_HEX, nullptr, 0x3ff, "Opcode Command Field"},
     {"Return Parameter", "bthci_evt.ret_params", FT_NONE, BASE_NONE, nullptr, 0, "Return Parameter"},
     {"Status", "bthci_evt.status", FT_UINT8, BASE_HEX, "evt_status_vals", 0, "Status"},
-    {"BD_ADDR", "bthci_evt.bd_addr", FT_ETHER, BASE_HEX, nullptr, 0, "Bluetooth Device Address"},
+    {"BD_ADDR", "bthci_evt.bd_addr", FT_BDADDR, BASE_HEX, nullptr, 0, "Bluetooth Device Address"},
     {"Link Type", "bthci_evt.link_type", FT_UINT8, BASE_HEX, "evt_link_types", 0, "Link Type"},
     {"Encryption Mode", "bthci_evt.encryption_mode", FT_UINT8, BASE_HEX, "evt_encryption_modes", 0, "Encryption Mode"},
     {"Class of Device", "bthci_evt.class_of_device", FT_INT24, BASE_HEX, nullptr, 0, "Class of Device for the Device, which requested the connection"},
@@ -1175,11 +1175,12 @@ TEST(BthciEvtRegistration, ProtocolFieldsAndSubtrees)
     EXPECT_STREQ(proto->short_name, "HCI_EVT");
 
     std::vector<const header_field_info *> fields = btd::test::fields_of("bthci_evt");
-    ASSERT_EQ(fields.size(), std::size(registered_fields));
+    // The fields above come first, in this order; newer decoding registers its own after them.
+    ASSERT_GE(fields.size(), std::size(registered_fields));
 
     std::map<std::string, const void *> tables = {{"cmd_opcode_vals", cmd_opcode_vals}, {"ogf_vals", ogf_vals}};
     std::set<const void *> distinct;
-    for (size_t i = 0; i < fields.size(); i++) {
+    for (size_t i = 0; i < std::size(registered_fields); i++) {
         const auto &want = registered_fields[i];
         const header_field_info *h = fields[i];
         SCOPED_TRACE(std::to_string(i) + " " + want.filter);

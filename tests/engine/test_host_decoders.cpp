@@ -120,6 +120,33 @@ TEST(HostPpp, CorrectAndIncorrectCheckSequence)
     EXPECT_EQ(bad.find("data")->text, "Data (4 bytes)");
 }
 
+// The check sequence is computed eight bytes at a time with a tail byte by
+// byte: every length up to a few words, against the bit-by-bit definition.
+TEST(HostPpp, CheckSequenceOfEveryLength)
+{
+    Capture c;
+    uint32_t seed = 12345;
+    for (size_t extra = 0; extra <= 41; ++extra) {
+        std::vector<uint8_t> frame = hex("ff 03 c0 21");
+        for (size_t i = 0; i < extra; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            frame.push_back(uint8_t(seed >> 16));
+        }
+        uint16_t f = 0xffff;
+        for (uint8_t x : frame) {
+            f ^= x;
+            for (int i = 0; i < 8; ++i)
+                f = (f & 1) ? uint16_t((f >> 1) ^ 0x8408) : uint16_t(f >> 1);
+        }
+        f = uint16_t(~f);
+        frame.push_back(uint8_t(f & 0xff));
+        frame.push_back(uint8_t(f >> 8));
+        Decoded d = c.call("ppp_hdlc", frame);
+        ASSERT_NE(d.find("ppp.fcs"), nullptr) << extra;
+        EXPECT_NE(d.find("ppp.fcs")->text.find("[correct]"), std::string::npos) << extra << ": " << d.find("ppp.fcs")->text;
+    }
+}
+
 TEST(HostLinkLayers, H4WithDirectionBuildsTheHciSource)
 {
     Capture c;

@@ -339,7 +339,7 @@ TEST(ProgramWrite, StandardOutputAndBadTargets)
     // Writing over the capture being read would destroy it.
     std::string before = std::to_string(read_records(cap).bytes.size());
     r = run_btdissect("-r " + cap + " -w " + cap);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("would overwrite the capture being read"), std::string::npos) << r.err;
     EXPECT_EQ(std::to_string(read_records(cap).bytes.size()), before);
 

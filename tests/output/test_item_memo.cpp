@@ -256,7 +256,7 @@ TEST(ItemMemo, WritersGiveFreshRenderings)
     }
     EXPECT_NE(fresh.find("    .111 .... = Offset: -1\n"), std::string::npos) << fresh;
     EXPECT_NE(fresh.find("A label \\x01\\xff\n"), std::string::npos) << fresh;
-    EXPECT_NE(fresh.find("        Own \\x01\"text\" \\ \xc3\xa9 \\xff and a tab\\x09, long"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find("        Own \\x01\"text\" \\\\ \xc3\xa9 \\xff and a tab\\x09, long"), std::string::npos) << fresh;
 
     btd::OutputOptions text;
     text.detail = true;
@@ -285,7 +285,7 @@ TEST(ItemMemo, WritersGiveFreshRenderings)
             btd::append_json_string(quoted, t);
             EXPECT_NE(one.find("{\"text\":" + quoted + ","), std::string::npos) << t;
         }
-        EXPECT_NE(one.find("\"text\":\"Memo Test Protocol, Src: \\\"x\\\"\\\\y\",\"field\":\"memotest\",\"value\":null"),
+        EXPECT_NE(one.find("\"text\":\"Memo Test Protocol, Src: \\\"x\\\"\\\\\\\\y\",\"field\":\"memotest\",\"value\":null"),
                   std::string::npos)
             << one;
         EXPECT_NE(one.find("\"bits\":\".111 ....\",\"field\":\"memotest.offset\",\"value\":-1,"), std::string::npos);

@@ -250,7 +250,7 @@ TEST(WriterText, DetailTreeAndJsonOfEveryKindOfItem)
               "    Code: 7\n"
               "    A text item: 5 \"quoted\"\n"
               "    Payload: dead01\n"
-              "    Name: a\"b\\c\n"
+              "    Name: a\"b\\\\c\n"
               "    .... ...1 = Flag: True\n"
               "\n");
     btd::OutputOptions json;
@@ -268,7 +268,7 @@ TEST(WriterText, DetailTreeAndJsonOfEveryKindOfItem)
               "\"source\":0,\"children\":[]},"
               "{\"text\":\"Payload: dead01\",\"field\":\"handtest.payload\",\"value\":\"dead01\",\"offset\":17,"
               "\"length\":3,\"source\":0,\"children\":[]},"
-              "{\"text\":\"Name: a\\\"b\\\\c\",\"field\":\"handtest.name\",\"value\":\"a\\\"b\\\\c\",\"offset\":20,"
+              "{\"text\":\"Name: a\\\"b\\\\\\\\c\",\"field\":\"handtest.name\",\"value\":\"a\\\"b\\\\\\\\c\",\"offset\":20,"
               "\"length\":8,\"source\":0,\"children\":[]},"
               "{\"text\":\"Flag: True\",\"bits\":\".... ...1\",\"field\":\"handtest.flag\",\"value\":true,\"offset\":28,"
               "\"length\":1,\"source\":0,\"children\":[]}]}]}\n");

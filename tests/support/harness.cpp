@@ -61,7 +61,7 @@ void flatten(const proto_node* n, int depth, std::vector<Item>& out)
             if (t >= FT_BOOLEAN && t <= FT_INT32 && !n->text) {
                 it.has_number = true;
                 it.number = n->value;
-            } else if (t == FT_ETHER || t == FT_BYTES || t == FT_STRING || t == FT_STRINGZ) {
+            } else if (t == FT_ETHER || t == FT_BDADDR || t == FT_BYTES || t == FT_STRING || t == FT_STRINGZ) {
                 render_item_value(n, it.str);
             }
         }
