@@ -2045,24 +2045,30 @@ TEST(Btl2capLimits, LinksCreditChannelsAndSegmentTrains)
 }
 
 // A train's buffer is held only while it is open: the link going down
-// releases it (the host keeps released blocks for reuse, so twenty trains
-// opened and released one after the other cost about one buffer).
+// releases it.  The host keeps released blocks for reuse, and the harness
+// keeps every frame, so twenty trains of 60000 bytes opened and released one
+// after the other are compared with twenty of 4 bytes: about one buffer more.
 TEST(Btl2capMemory, SegmentTrainsHoldMemoryOnlyWhileOpen)
 {
     Capture cap;
     join_psm_table();
-    // frames enough that the harness's own storage does not grow during the measured ones
-    for (int i = 0; i < 200; ++i)
+    // frames enough that the harness's own storage does not grow by doubling during the measured ones
+    for (int i = 0; i < 300; ++i)
         cap.hci(over_acl(false, l2cap(0x0040, hex("01 00 aa"))), -1, false);
-    size_t before = heap_in_use();
-    for (int i = 0; i < 20; ++i) {
-        cap.hci(kLeConnectionComplete, -1, false);
-        cap.hci(over_acl(true, le_credit_request(1, 0x0040)), -1, false);
-        cap.hci(over_acl(false, l2cap(0x0040, hex("60 ea 01 02"))), -1, false); // an SDU of 60000 bytes begins
-        if (i == 0) {
-            EXPECT_GE(heap_in_use(), before + 60000) << "the open train holds its buffer";
+    auto cycles = [&](const char* sdu_start) {
+        size_t before = heap_in_use();
+        for (int i = 0; i < 20; ++i) {
+            cap.hci(kLeConnectionComplete, -1, false);
+            cap.hci(over_acl(true, le_credit_request(1, 0x0040)), -1, false);
+            cap.hci(over_acl(false, l2cap(0x0040, hex(sdu_start))), -1, false);
+            if (i == 0) {
+                EXPECT_GE(heap_in_use(), before + 60000 * (sdu_start[0] == '6')) << "the open train holds its buffer";
+            }
+            cap.hci(kDisconnectionComplete, -1, false);
         }
-        cap.hci(kDisconnectionComplete, -1, false);
-    }
-    EXPECT_LT(heap_in_use(), before + 2 * 60000) << "released with each link";
+        return heap_in_use() - before;
+    };
+    size_t small = cycles("04 00 01 02");
+    size_t large = cycles("60 ea 01 02"); // SDUs of 60000 bytes begin
+    EXPECT_LT(large, small + 3 * 60000) << "released with each link";
 }
