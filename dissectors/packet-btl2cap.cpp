@@ -1749,7 +1749,9 @@ static void add_channel_items(proto_tree *tree, tvbuff_t *tvb, const psm_record 
     } else {
         proto_item_append_text(ti, " [from frame %u]", rec->opened_in);
     }
-    proto_tree_add_uint(tree, hf_channel_frame, tvb, 2, 2, rec->opened_in);
+    proto_item *opened = proto_tree_add_uint(tree, hf_channel_frame, tvb, 2, 2, rec->opened_in);
+    if (rec->how == BTL2CAP_PSM_INFERRED)
+        proto_item_append_text(opened, " [inferred: the first frame recognised]");
     if (rec->mode != MODE_BASIC)
         proto_tree_add_uint(tree, hf_mode, tvb, 2, 2, rec->mode);
 }
