@@ -1112,6 +1112,7 @@ typedef struct _sig_context {
     int in;       /* side of the frame */
     gboolean le;  /* LE signalling channel (CID 0x0005) */
     guint32 frame;
+    double time;
     gboolean learn; /* first pass */
 } sig_context;
 
@@ -1449,6 +1450,14 @@ static void dissect_added_command(tvbuff_t *tvb, proto_tree *tree, int offset, g
         return;
     guint8 ident = tvb_get_guint8(tvb, offset + 1);
     switch (code) {
+    case 0x0C: /* Create Channel Request: the rule of a Connection Request */
+        if (!ctx.le)
+            learn_request(ctx.in, tvb_get_letohs(tvb, offset + 4), tvb_get_letohs(tvb, offset + 6), ctx.time, ctx.frame);
+        break;
+    case 0x0D: /* Create Channel Response: the rule of a Connection Response */
+        if (!ctx.le)
+            learn_response(ctx.in, tvb_get_letohs(tvb, offset + 4), tvb_get_letohs(tvb, offset + 6), ctx.time);
+        break;
     case 0x14: { /* LE Credit Based Connection Request: SPSM, source CID */
         guint16 psm = tvb_get_letohs(tvb, offset + 4);
         add_credit(ctx.handle, ctx.in, tvb_get_letohs(tvb, offset + 6), psm, ctx.frame);
@@ -1919,7 +1928,8 @@ static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     guint16 cid = tvb_get_letohs(tvb, 2);
 
     if (cid == 0x0001 || cid == 0x0005) {
-        sig_context ctx = {acl_handle, side_of(pinfo), cid == 0x0005, pinfo->fd->num, !pinfo->fd->flags.visited};
+        sig_context ctx = {acl_handle, side_of(pinfo), cid == 0x0005, pinfo->fd->num, frame_time(pinfo),
+                           !pinfo->fd->flags.visited};
         if (cid == 0x0005)
             proto_tree_add_uint(l2cap_tree, hf_fixed_channel, tvb, 2, 2, cid);
         dissect_signalling(tvb, pinfo, l2cap_tree, length, ctx);

@@ -1480,6 +1480,13 @@ TEST(Btl2capPsmItem, EveryDataFrameOfAKnownChannel)
     // a channel without a known PSM has none
     Decoded unknown = cap.hci(over_acl(false, l2cap(0x0077, hex("00"))));
     EXPECT_EQ(unknown.find("btl2cap.psm"), nullptr);
+
+    // Create Channel Request and Response open a channel as Connection Request and Response do
+    cap.hci(over_acl(true, signalling("0c 01 05 00 01 4a 50 00 01")));       // frame 6
+    cap.hci(over_acl(false, signalling("0d 01 08 00 51 00 50 00 00 00 00 00")));
+    EXPECT_EQ(resolve(cap, false, 0x0050), kPsmA);
+    EXPECT_EQ(resolve(cap, true, 0x0051), kPsmA);
+    EXPECT_EQ(received.back().channel.opened_in, 6u);
 }
 
 TEST(Btl2capPsmItem, FilterSelectsTheChannelsTraffic)
