@@ -189,9 +189,16 @@ public:
             return false;
         }
         ++count_;
+        if (hdr->caplen > hdr->len) {
+            // More bytes captured than were on the wire: not a record that can be right.
+            done_ = true;
+            error_ = "damaged at record " + std::to_string(count_) + ": " + std::to_string(hdr->caplen) +
+                     " captured bytes, more than its length on the wire of " + std::to_string(hdr->len);
+            return false;
+        }
         rec.data = data;
         rec.caplen = hdr->caplen;
-        rec.len = std::max(hdr->len, hdr->caplen);
+        rec.len = hdr->len;
         // A pcap record's seconds are 32 bits without a sign (1970 to 2106),
         // which libpcap hands on as a signed number: read them as written.
         // A damaged pcapng timestamp can exceed what int64 microseconds
@@ -264,6 +271,14 @@ public:
                      " included bytes, more than the limit of " + std::to_string(kMaxRecordBytes);
             return false;
         }
+        if (incl > orig) {
+            // More bytes kept than were on the wire: the record, or the
+            // place it is read from, is not right, and nothing after it can be.
+            done_ = true;
+            error_ = "damaged at record " + std::to_string(number) + ": " + std::to_string(incl) +
+                     " included bytes, more than its original length of " + std::to_string(orig);
+            return false;
+        }
         if (remaining_ >= 0 && int64_t(incl) > remaining_)
             return fail(number); // the file does not hold the bytes the header promises
         buf_.resize(incl);
@@ -274,7 +289,7 @@ public:
         ++count_;
         rec.data = buf_.data();
         rec.caplen = incl;
-        rec.len = std::max(orig, incl);
+        rec.len = orig;
         rec.ts_usec = int64_t(be64(h + 16) - kBtsnoopEpochOffsetUsec);
         rec.linktype = linktype_;
         rec.flags = be32(h + 8);

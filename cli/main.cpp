@@ -72,6 +72,7 @@ struct Selection {
     DisplayFilter filter;
     Statistics stats;
     std::unique_ptr<CaptureSaver> saver;
+    const Session* session = nullptr; // the reading's: what a saved frame depends on
     bool failed = false;
     bool filtering = false; // a filter that is not blank: asked of each frame
 
@@ -104,19 +105,43 @@ struct Selection {
             std::fprintf(stderr, "btdissect: %s would overwrite the capture being read\n", over.c_str());
             return 2;
         }
-        if (!o.write_file.empty())
+        if (!o.write_file.empty()) {
             saver = std::make_unique<CaptureSaver>(o.write_file);
+            // A filtered capture also holds the frames the chosen ones need,
+            // known only as later frames decode: the frames wait until the end.
+            if (filtering && !saver->defer(err)) {
+                std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
+                return 2;
+            }
+        }
         return 0;
     }
 
-    // Whether the frame passes; if so it is counted and saved.
-    bool take(const FrameResult& r, const Record& rec)
+    // A frame read, kept for a deferred -w.
+    void read(const Record& rec)
+    {
+        if (!saver || !saver->deferred() || failed)
+            return;
+        std::string err;
+        if (!saver->keep(rec, err)) {
+            std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
+            failed = true;
+        }
+    }
+
+    // Whether the frame passes; if so it is counted and saved.  `protocol`
+    // and `info` are its columns (a two-pass reading's, from the first pass).
+    bool take(const FrameResult& r, const Record& rec, std::string_view protocol, std::string_view info)
     {
         if (filtering && !filter.matches(r))
             return false;
         if (!stats.empty())
-            stats.frame(r.tree, rec.caplen);
-        if (saver && !failed) {
+            stats.frame(StatsFrame{r.tree, rec.caplen, r.sources, protocol, info});
+        if (saver && saver->deferred()) {
+            // This frame and every frame it depends on.
+            if (const Dependencies* d = session->dependencies())
+                d->mark(r.fd->num, saver->chosen());
+        } else if (saver && !failed) {
             std::string err;
             if (!saver->write(rec, err)) {
                 std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
@@ -340,6 +365,9 @@ int read_capture(const Options& o)
     // against 1.05 s in -V, 0.98 against 1.46 s in JSON and 0.18 against
     // 0.17 s in summary lines, with a third to a half of the processor time.
     Session session(o.two_pass);
+    if (sel.saver && sel.saver->deferred())
+        session.track_dependencies();
+    sel.session = &session;
     if (!quiet)
         writer.begin();
     // The link type -w writes when no frame comes to give one.
@@ -354,13 +382,14 @@ int read_capture(const Options& o)
         Record rec{cr.data, cr.caplen, cr.len, cr.ts_usec, cr.linktype, cr.flags};
         if (count == 1)
             first_linktype = rec.linktype;
+        sel.read(rec);
         frame_data* fd = session.add_frame(rec);
         FrameResult r = session.decode(fd, rec, first);
         if (o.two_pass) {
             KeptFrame k{store.size(), rec, std::string(r.protocol), std::string(r.info), r.status};
             store.insert(store.end(), cr.data, cr.data + cr.caplen);
             kept.push_back(std::move(k));
-        } else if (sel.take(r, rec) && !quiet) {
+        } else if (sel.take(r, rec, r.protocol, r.info) && !quiet) {
             FrameView v{fd->num, r.rel_time, rec.len, rec.caplen, r.protocol, r.info, r.status, r.tree, r.sources};
             writer.frame(v);
         }
@@ -374,7 +403,7 @@ int read_capture(const Options& o)
             k.rec.data = store.data() + k.offset;
             frame_data* fd = session.frame(uint32_t(i + 1));
             FrameResult r = session.decode(fd, k.rec, output);
-            if (sel.take(r, k.rec) && !quiet) {
+            if (sel.take(r, k.rec, k.protocol, k.info) && !quiet) {
                 FrameView v{fd->num, r.rel_time, k.rec.len, k.rec.caplen, k.protocol, k.info, k.status, r.tree, r.sources};
                 writer.frame(v);
             }
@@ -392,6 +421,9 @@ int read_capture(const Options& o)
             g_stdout_error = errno ? errno : EIO;
     }
     if (sel.saver) {
+        if (const Dependencies* d = session.dependencies(); d && d->overflowed())
+            std::fprintf(stderr, "btdissect: -w: warning: too much state across frames to follow; some written "
+                                 "frames may lack frames they depend on\n");
         if (!sel.failed && !sel.saver->close(first_linktype, err)) {
             std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
             sel.failed = true;
@@ -428,6 +460,10 @@ int main(int argc, char** argv)
     if (!o.list.empty()) {
         list_registry(o.list);
         return 0;
+    }
+    if (!Workers::check_environment(err)) {
+        std::fprintf(stderr, "btdissect: %s\n", err.c_str());
+        return 1;
     }
     int status = read_capture(o);
     // The output is all written only when standard output is flushed and

@@ -22,7 +22,8 @@ const char* usage_text()
            "  -q             no per-frame output (statistics and -w only)\n"
            "  -z proto       protocol hierarchy statistics after the frames\n"
            "  -z values,FIELD   how often each value of FIELD occurs\n"
-           "  -w FILE        write the frames that pass the filter to a pcap file (- for standard output)\n"
+           "  -w FILE        write the frames that pass the filter, and those they need, to a pcap file\n"
+           "                 (- for standard output)\n"
            "  -2             two passes: columns from a first pass, trees from the output pass\n"
            "  -c N           stop after N frames\n"
            "  -d TABLE==VALUE,DECODER   decode as: what TABLE (btl2cap.cid, btl2cap.psm) selects by VALUE\n"
@@ -100,6 +101,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
 {
     if (const char* env = std::getenv("BTDISSECT_PLUGIN_DIR"))
         o.plugin_dir = env;
+    bool seen_filter = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -139,6 +141,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
             }
         } else {
             err = a.size() > 1 && a[0] == '-' ? "unknown option " + a : "unexpected argument " + a;
+            // A capture named without -r, as other tools take it.
+            if (a.empty() || a[0] != '-')
+                err += "; did you mean -r " + a + "?";
             return false;
         }
         if (!has_value) {
@@ -175,6 +180,12 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
                 return false;
             }
         } else if (opt == "-Y") {
+            // One filter: a second one would silently replace the first.
+            if (seen_filter) {
+                err = "-Y given twice; join the two filters with && or ||";
+                return false;
+            }
+            seen_filter = true;
             o.filter = val;
         } else if (opt == "-z") {
             o.stats.push_back(val);

@@ -130,8 +130,82 @@ bool CaptureSaver::write(const Record& rec, std::string& err)
     return true;
 }
 
+CaptureSaver::~CaptureSaver()
+{
+    if (spool_)
+        std::fclose(spool_);
+}
+
+namespace {
+
+// A kept frame in the temporary file: this header, then its bytes.
+struct SpoolHeader {
+    uint32_t caplen;
+    uint32_t len;
+    int64_t ts_usec;
+    uint32_t linktype;
+    uint32_t flags;
+};
+
+std::string errno_text()
+{
+    return std::strerror(errno ? errno : EIO);
+}
+
+} // namespace
+
+bool CaptureSaver::defer(std::string& err)
+{
+    spool_ = std::tmpfile();
+    if (!spool_)
+        err = "cannot make a temporary file for the frames read: " + errno_text();
+    return spool_ != nullptr;
+}
+
+bool CaptureSaver::keep(const Record& rec, std::string& err)
+{
+    SpoolHeader h{rec.caplen, rec.len, rec.ts_usec, rec.linktype, rec.flags};
+    if (std::fwrite(&h, sizeof h, 1, spool_) != 1 ||
+        (rec.caplen && std::fwrite(rec.data, rec.caplen, 1, spool_) != 1)) {
+        err = "cannot keep the frames read in a temporary file: " + errno_text();
+        return false;
+    }
+    return true;
+}
+
+bool CaptureSaver::write_chosen(std::string& err)
+{
+    if (std::fflush(spool_) != 0 || std::fseek(spool_, 0, SEEK_SET) != 0) {
+        err = "cannot read back the temporary file of the frames read: " + errno_text();
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    SpoolHeader h;
+    for (size_t number = 1; std::fread(&h, sizeof h, 1, spool_) == 1; ++number) {
+        bool wanted = number < chosen_.size() && chosen_[number];
+        if (!wanted) {
+            if (std::fseek(spool_, long(h.caplen), SEEK_CUR) != 0)
+                break;
+            continue;
+        }
+        bytes.resize(h.caplen);
+        if (h.caplen && std::fread(bytes.data(), h.caplen, 1, spool_) != 1)
+            break;
+        Record rec{bytes.data(), h.caplen, h.len, h.ts_usec, h.linktype, h.flags};
+        if (!write(rec, err))
+            return false;
+    }
+    if (std::ferror(spool_)) {
+        err = "cannot read back the temporary file of the frames read: " + errno_text();
+        return false;
+    }
+    return true;
+}
+
 bool CaptureSaver::close(uint32_t linktype, std::string& err)
 {
+    if (spool_ && !write_chosen(err))
+        return false;
     if (!open_ && !open(saved_linktype(linktype), err))
         return false;
     if (!out_.close(err)) {

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,21 @@ public:
     // Makes the file if no record came (with `linktype`), and finishes it.
     bool close(uint32_t linktype, std::string& err);
 
+    // A written frame may need earlier frames (the fragments of a
+    // reassembled frame, the signalling that opened its channel).  With
+    // defer(), every frame read is kept in a temporary file instead, in
+    // order (keep()), and close() writes those whose number is marked in
+    // chosen(), each once, in capture order.  False with `err` set when the
+    // temporary file cannot be made.
+    bool defer(std::string& err);
+    bool deferred() const { return spool_ != nullptr; }
+    bool keep(const Record& rec, std::string& err);
+    std::vector<bool>& chosen() { return chosen_; }
+    ~CaptureSaver();
+
 private:
     bool open(uint32_t linktype, std::string& err);
+    bool write_chosen(std::string& err);
 
     std::string path_;
     PcapWriter out_;
@@ -37,6 +51,8 @@ private:
     bool warned_ = false;
     uint64_t cut_ = 0, moved_ = 0; // records cut to the largest a reader takes, times brought into range
     std::vector<uint8_t> buf_;
+    std::FILE* spool_ = nullptr; // deferred: every frame read, in order
+    std::vector<bool> chosen_;   // deferred: by frame number, those to write
 };
 
 // The pcap link type a record of `linktype` is written with.

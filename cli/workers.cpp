@@ -89,6 +89,24 @@ uint64_t number_from_env(const char* name, uint64_t lo, uint64_t hi, uint64_t ot
 
 } // namespace
 
+bool Workers::check_environment(std::string& err)
+{
+    const struct {
+        const char* name;
+        uint64_t hi;
+    } vars[] = {{"BTD_WORKERS", uint64_t(kMaxWorkers)}, {"BTD_WORKER_RUN", kMaxRun}};
+    for (const auto& v : vars) {
+        const char* e = std::getenv(v.name);
+        if (!e || !*e)
+            continue;
+        if (number_from_env(v.name, 1, v.hi, 0) == 0) {
+            err = std::string(v.name) + "=" + e + " is not a number from 1 to " + std::to_string(v.hi);
+            return false;
+        }
+    }
+    return true;
+}
+
 int Workers::count_for(long processors)
 {
     // Measured on 15 processors: see the README.

@@ -43,6 +43,9 @@ public:
     // one process; a count given in BTD_WORKERS holds for any other size.
     static constexpr int64_t kMinFileBytes = 1 << 20;
     static bool worth_it(int64_t file_bytes);
+    // False with `err` naming the variable when BTD_WORKERS or
+    // BTD_WORKER_RUN is set to something other than such a number.
+    static bool check_environment(std::string& err);
 
     Workers() = default;
     Workers(const Workers&) = delete;

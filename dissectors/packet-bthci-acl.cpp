@@ -91,6 +91,7 @@ static l2cap_packet *get_l2p(guint16 handle)
 
 static void del_l2p(guint16 handle, int do_free)
 {
+    p_state_learnt(proto_btacl, handle);
     for (handle_info &h : handle_table) {
         if (h.handle == handle) {
             if (do_free && h.l2p)
@@ -183,6 +184,7 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
         tvb_memcpy(tvb, l2p->data, 4, length);
         l2p->rx_count = length;
     } else {
+        p_state_used(proto_btacl, key);
         l2p = get_l2p(key);
         if (!l2p) {
             fprintf(stderr, "Cont. fragment without start detected!\n");
@@ -197,6 +199,7 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
         tvb_memcpy(tvb, l2p->data + l2p->rx_count, 4, length);
         l2p->rx_count += length;
     }
+    p_state_learnt(proto_btacl, key);
 
     if (l2p->rx_count >= 2)
         l2p->pkt_len = (guint32)(l2p->data[0] | (l2p->data[1] << 8)) + 4;

@@ -199,6 +199,8 @@ PLUGIN_EXPORT void plugin_init(void)
     proto_register_btrfcomm();
     proto_register_btsdp();
     proto_register_btad();
+    proto_register_btatt();
+    proto_register_btsmp();
 }
 
 PLUGIN_EXPORT void plugin_reg_handoff(void)
@@ -212,4 +214,6 @@ PLUGIN_EXPORT void plugin_reg_handoff(void)
     proto_reg_handoff_btbnep();
     proto_reg_handoff_btrfcomm();
     proto_reg_handoff_btsdp();
+    proto_reg_handoff_btatt();
+    proto_reg_handoff_btsmp();
 }

@@ -25,6 +25,8 @@ void proto_register_btbnep(void);
 void proto_register_btrfcomm(void);
 void proto_register_btsdp(void);
 void proto_register_btad(void);
+void proto_register_btatt(void);
+void proto_register_btsmp(void);
 void proto_reg_handoff_bthci(void);
 void proto_reg_handoff_bthci_cmd(void);
 void proto_reg_handoff_bthci_evt(void);
@@ -34,6 +36,8 @@ void proto_reg_handoff_btl2cap(void);
 void proto_reg_handoff_btbnep(void);
 void proto_reg_handoff_btrfcomm(void);
 void proto_reg_handoff_btsdp(void);
+void proto_reg_handoff_btatt(void);
+void proto_reg_handoff_btsmp(void);
 
 /* ---- helpers shared by the HCI decoders ---- */
 

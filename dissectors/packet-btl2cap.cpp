@@ -405,6 +405,28 @@ static const value_string supervisory_vals[] = {
     {0, NULL},
 };
 
+/* ---- what a frame depends on ----
+ *
+ * The channel map's state is keyed by the half and the CID (pending
+ * responses by 2 + the half and the CID); the rest of the module's state by
+ * its kind in the top three bits, the connection handle, a side and a CID
+ * (an identifier for a pending request).
+ */
+
+enum {
+    STATE_LINK = 1,
+    STATE_CREDIT = 2,
+    STATE_GUESS = 3,
+    STATE_TRAIN = 4,
+    STATE_CONF_REQUEST = 5,
+    STATE_CREDIT_REQUEST = 6,
+};
+
+static guint32 state_key(guint32 kind, guint16 handle, int side, guint16 cid)
+{
+    return kind << 29 | (guint32)(handle & 0x0FFF) << 17 | (guint32)(side & 1) << 16 | cid;
+}
+
 /* ---- links ----
  *
  * Which connection handles are LE links, learnt from the HCI events that
@@ -425,6 +447,7 @@ static link_info link_table[MAX_LINKS];
 
 static link_info *find_link(guint16 handle)
 {
+    p_state_used(proto_btl2cap, state_key(STATE_LINK, handle, 0, 0));
     for (link_info &l : link_table)
         if (l.used && l.handle == handle)
             return &l;
@@ -443,6 +466,7 @@ void btl2cap_link_up(packet_info *pinfo, guint16 chandle, gboolean le)
 {
     if (pinfo->fd->flags.visited)
         return;
+    p_state_learnt(proto_btl2cap, state_key(STATE_LINK, chandle, 0, 0));
     /* a handle used again: whatever its last link left behind is gone */
     forget_handle(chandle);
     link_info *l = find_link(chandle);
@@ -463,6 +487,7 @@ void btl2cap_link_down(packet_info *pinfo, guint16 chandle)
 {
     if (pinfo->fd->flags.visited)
         return;
+    p_state_learnt(proto_btl2cap, state_key(STATE_LINK, chandle, 0, 0));
     forget_handle(chandle);
     if (link_info *l = find_link(chandle))
         l->used = 0;
@@ -509,6 +534,7 @@ static cid_info *get_slot(int in, guint16 cid)
 {
     if (cid == 0)
         return NULL;
+    p_state_used(proto_btl2cap, (guint32)in << 16 | cid);
     for (cid_info &slot : cid_table[in])
         if (slot.cid == cid)
             return &slot;
@@ -520,13 +546,16 @@ static guint8 open_on_psm(int in, guint16 psm)
 {
     guint8 n = 0;
     for (const cid_info &slot : cid_table[in])
-        if (slot.cid != 0 && slot.psm == psm)
+        if (slot.cid != 0 && slot.psm == psm) {
+            p_state_used(proto_btl2cap, (guint32)in << 16 | slot.cid);
             n++;
+        }
     return n;
 }
 
 static void add_cid(int in, guint16 cid, guint16 psm, guint32 frame)
 {
+    p_state_learnt(proto_btl2cap, (guint32)in << 16 | cid);
     for (cid_info &slot : cid_table[in]) {
         if (slot.cid == 0 || slot.cid == cid) {
             guint8 ordinal = (guint8)(open_on_psm(in, psm) + (slot.cid == cid && slot.psm == psm ? 0 : 1));
@@ -544,6 +573,7 @@ static void free_cid(int in, guint16 cid)
 {
     if (cid == 0)
         return;
+    p_state_learnt(proto_btl2cap, (guint32)in << 16 | cid);
     for (cid_info &slot : cid_table[in]) {
         if (slot.cid == cid) {
             slot.cid = 0;
@@ -567,6 +597,7 @@ static guint16 get_psm(int in, guint16 cid)
 
 static void add_conres(int in, guint16 scid, guint16 dcid, double rel_time)
 {
+    p_state_learnt(proto_btl2cap, (guint32)(2 + in) << 16 | scid);
     for (conres_info &slot : conres_table[in]) {
         if (slot.scid == 0 || slot.scid == scid) {
             slot.scid = scid;
@@ -581,6 +612,7 @@ static conres_info *get_conres(int in, guint16 scid)
 {
     if (scid == 0)
         return NULL;
+    p_state_used(proto_btl2cap, (guint32)(2 + in) << 16 | scid);
     for (conres_info &slot : conres_table[in])
         if (slot.scid == scid)
             return &slot;
@@ -662,6 +694,8 @@ static pending_conf pending_conf_table[MAX_PENDING_CONF];
 
 static void remember_conf_request(guint16 handle, int in, guint8 ident, guint16 dcid, const conf_options &opts)
 {
+    p_state_used(proto_btl2cap, state_key(STATE_CONF_REQUEST, handle, in, ident));
+    p_state_learnt(proto_btl2cap, state_key(STATE_CONF_REQUEST, handle, in, ident));
     pending_conf *free_slot = NULL;
     for (pending_conf &p : pending_conf_table) {
         if (p.used && p.handle == handle && p.side == in && p.ident == ident) {
@@ -676,23 +710,27 @@ static void remember_conf_request(guint16 handle, int in, guint8 ident, guint16 
     *free_slot = pending_conf{handle, dcid, 1, (guint8)in, ident, opts};
 }
 
-static void apply_conf(cid_info *slot, const conf_options &opts, guint8 by)
+static void apply_conf(int in, guint16 cid, const conf_options &opts, guint8 by)
 {
+    cid_info *slot = get_slot(in, cid);
     if (!slot)
         return;
-    if (opts.mode != OPTION_ABSENT)
-        slot->mode = opts.mode;
-    if (opts.fcs == 0x00)
-        slot->nofcs |= by;
-    else
-        slot->nofcs &= (guint8)~by;
-    if (opts.ews)
-        slot->ext |= by;
+    guint8 mode = opts.mode != OPTION_ABSENT ? opts.mode : slot->mode;
+    guint8 nofcs = opts.fcs == 0x00 ? (guint8)(slot->nofcs | by) : (guint8)(slot->nofcs & ~by);
+    guint8 ext = opts.ews ? (guint8)(slot->ext | by) : slot->ext;
+    /* a configuration that changes nothing is not something later frames depend on */
+    if (mode == slot->mode && nofcs == slot->nofcs && ext == slot->ext)
+        return;
+    p_state_learnt(proto_btl2cap, (guint32)in << 16 | cid);
+    slot->mode = mode;
+    slot->nofcs = nofcs;
+    slot->ext = ext;
 }
 
 /* A Configure Response from side `in` to the requester's endpoint `scid`. */
 static void learn_conf_response(guint16 handle, int in, guint8 ident, guint16 scid, guint16 result, guint16 flags)
 {
+    p_state_used(proto_btl2cap, state_key(STATE_CONF_REQUEST, handle, 1 - in, ident));
     for (pending_conf &p : pending_conf_table) {
         if (!p.used || p.handle != handle || p.side != 1 - in || p.ident != ident)
             continue;
@@ -700,9 +738,10 @@ static void learn_conf_response(guint16 handle, int in, guint8 ident, guint16 sc
         if (result == 0x0004)
             return;
         p.used = 0;
+        p_state_learnt(proto_btl2cap, state_key(STATE_CONF_REQUEST, handle, 1 - in, ident));
         if (result == 0x0000 && !(flags & 0x0001)) {
-            apply_conf(get_slot(in, p.dcid), p.opts, BY_PEER_REQUEST);
-            apply_conf(get_slot(1 - in, scid), p.opts, BY_OWN_REQUEST);
+            apply_conf(in, p.dcid, p.opts, BY_PEER_REQUEST);
+            apply_conf(1 - in, scid, p.opts, BY_OWN_REQUEST);
         }
         return;
     }
@@ -746,6 +785,7 @@ static pending_credit pending_credit_table[MAX_PENDING_CREDIT];
 
 static credit_channel *get_credit(guint16 handle, int in, guint16 cid)
 {
+    p_state_used(proto_btl2cap, state_key(STATE_CREDIT, handle, in, cid));
     for (credit_channel &c : credit_table)
         if (c.used && c.handle == handle && c.side == in && c.cid == cid)
             return &c;
@@ -756,6 +796,7 @@ static void add_credit(guint16 handle, int in, guint16 cid, guint16 psm, guint32
 {
     if (cid == 0)
         return;
+    p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT, handle, in, cid));
     credit_channel *slot = get_credit(handle, in, cid);
     if (!slot)
         for (credit_channel &c : credit_table)
@@ -769,12 +810,16 @@ static void add_credit(guint16 handle, int in, guint16 cid, guint16 psm, guint32
 
 static void free_credit(guint16 handle, int in, guint16 cid)
 {
-    if (credit_channel *c = get_credit(handle, in, cid))
+    if (credit_channel *c = get_credit(handle, in, cid)) {
+        p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT, handle, in, cid));
         c->used = 0;
+    }
 }
 
 static void learn_credit_request(guint16 handle, int in, guint8 ident, guint16 psm, guint32 frame)
 {
+    p_state_used(proto_btl2cap, state_key(STATE_CREDIT_REQUEST, handle, in, ident));
+    p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT_REQUEST, handle, in, ident));
     pending_credit *slot = NULL;
     for (pending_credit &p : pending_credit_table) {
         if (p.used && p.handle == handle && p.side == in && p.ident == ident) {
@@ -791,8 +836,10 @@ static void learn_credit_request(guint16 handle, int in, guint8 ident, guint16 p
 /* The request a credit-based response of side `in` answers; it stops waiting. */
 static pending_credit *take_credit_request(guint16 handle, int in, guint8 ident)
 {
+    p_state_used(proto_btl2cap, state_key(STATE_CREDIT_REQUEST, handle, 1 - in, ident));
     for (pending_credit &p : pending_credit_table)
         if (p.used && p.handle == handle && p.side == 1 - in && p.ident == ident) {
+            p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT_REQUEST, handle, 1 - in, ident));
             p.used = 0;
             return &p;
         }
@@ -933,6 +980,7 @@ static guess guess_table[MAX_GUESSES];
 
 static guess *find_guess(guint16 handle, int side, guint16 cid, gboolean make)
 {
+    p_state_used(proto_btl2cap, state_key(STATE_GUESS, handle, side, cid));
     guess *free_slot = NULL;
     for (guess &g : guess_table) {
         if (g.used && g.handle == handle && g.side == side && g.cid == cid)
@@ -952,8 +1000,10 @@ static guess *find_guess(guint16 handle, int side, guint16 cid, gboolean make)
 
 static void forget_guess(guint16 handle, int side, guint16 cid)
 {
-    if (guess *g = find_guess(handle, side, cid, FALSE))
+    if (guess *g = find_guess(handle, side, cid, FALSE)) {
+        p_state_learnt(proto_btl2cap, state_key(STATE_GUESS, handle, side, cid));
         g->used = 0;
+    }
 }
 
 /*
@@ -964,37 +1014,59 @@ static void forget_guess(guint16 handle, int side, guint16 cid)
  * the capture either); a frame recognised as another protocol begins a run
  * of its own.
  */
+static gboolean same_guess(const guess &a, const guess &b)
+{
+    return a.psm == b.psm && a.media == b.media && a.hits == b.hits && a.decided == b.decided &&
+           a.misses == b.misses && a.frame == b.frame && a.ssrc == b.ssrc && a.seq == b.seq;
+}
+
 static gboolean watch_channel(guess *g, const guint8 *d, guint len, guint32 frame)
 {
     gboolean media;
     guint16 psm = btl2cap_recognise(d, len, &media);
+    guess next = *g;
+    gboolean taken = FALSE;
     if (psm == 0) {
-        if (g->decided && ++g->misses < 2)
-            return FALSE;
-        g->decided = 0;
-        g->hits = 0;
-        return FALSE;
+        if (next.decided && next.misses < 1) {
+            next.misses++;
+        } else {
+            next.decided = 0;
+            next.hits = 0;
+            next.misses = 0;
+        }
+    } else {
+        guint32 ssrc = media ? (guint32)((d[8] << 24) | (d[9] << 16) | (d[10] << 8) | d[11]) : 0;
+        guint16 seq = media ? (guint16)((d[2] << 8) | d[3]) : 0;
+        gboolean same = next.hits > 0 && next.psm == psm && next.media == media && (!media || next.ssrc == ssrc);
+        if (next.decided && same) {
+            /* a decided channel's frames change nothing while they pass, so they depend only on the decision */
+            next.misses = 0;
+            taken = TRUE;
+        } else {
+            gboolean agrees = same && (!media || ((guint16)(seq - next.seq) >= 1 && (guint16)(seq - next.seq) <= 4));
+            if (!agrees) {
+                next.psm = psm;
+                next.media = media ? 1 : 0;
+                next.hits = 0;
+                next.decided = 0;
+                next.frame = frame;
+            }
+            if (next.hits < 2)
+                next.hits++;
+            next.misses = 0;
+            next.ssrc = ssrc;
+            next.seq = seq;
+            /* RFCOMM carries a check value of its own: one frame is enough */
+            if (next.hits >= 2 || psm == PSM_RFCOMM)
+                next.decided = 1;
+            taken = next.decided;
+        }
     }
-    guint32 ssrc = media ? (guint32)((d[8] << 24) | (d[9] << 16) | (d[10] << 8) | d[11]) : 0;
-    guint16 seq = media ? (guint16)((d[2] << 8) | d[3]) : 0;
-    gboolean agrees = g->hits > 0 && g->psm == psm && g->media == media &&
-                      (!media || (g->ssrc == ssrc && (guint16)(seq - g->seq) >= 1 && (guint16)(seq - g->seq) <= 4));
-    if (!agrees) {
-        g->psm = psm;
-        g->media = media ? 1 : 0;
-        g->hits = 0;
-        g->decided = 0;
-        g->frame = frame;
+    if (!same_guess(next, *g)) {
+        p_state_learnt(proto_btl2cap, state_key(STATE_GUESS, g->handle, g->side, g->cid));
+        *g = next;
     }
-    if (g->hits < 255)
-        g->hits++;
-    g->misses = 0;
-    g->ssrc = ssrc;
-    g->seq = seq;
-    /* RFCOMM carries a check value of its own: one frame is enough */
-    if (g->hits >= 2 || psm == PSM_RFCOMM)
-        g->decided = 1;
-    return g->decided;
+    return taken;
 }
 
 /* ---- SDU reassembly ----
@@ -1023,6 +1095,7 @@ static sdu_train train_table[MAX_TRAINS];
 
 static sdu_train *find_train(guint16 handle, int side, guint16 cid)
 {
+    p_state_used(proto_btl2cap, state_key(STATE_TRAIN, handle, side, cid));
     for (sdu_train &t : train_table)
         if (t.used && t.handle == handle && t.side == side && t.cid == cid)
             return &t;
@@ -1031,12 +1104,14 @@ static sdu_train *find_train(guint16 handle, int side, guint16 cid)
 
 static void end_train(sdu_train *t)
 {
+    p_state_learnt(proto_btl2cap, state_key(STATE_TRAIN, t->handle, t->side, t->cid));
     g_free(t->data);
     *t = sdu_train{};
 }
 
 static sdu_train *start_train(guint16 handle, int side, guint16 cid, guint32 expected)
 {
+    p_state_learnt(proto_btl2cap, state_key(STATE_TRAIN, handle, side, cid));
     if (sdu_train *old = find_train(handle, side, cid))
         end_train(old);
     for (sdu_train &t : train_table)
@@ -1050,6 +1125,7 @@ static sdu_train *start_train(guint16 handle, int side, guint16 cid, guint32 exp
 /* Adds a segment; false when it overruns the SDU (the train is then given up). */
 static gboolean train_add(sdu_train *t, tvbuff_t *tvb, gint offset, guint32 n)
 {
+    p_state_learnt(proto_btl2cap, state_key(STATE_TRAIN, t->handle, t->side, t->cid));
     if (t->got + n > t->expected) {
         end_train(t);
         return FALSE;
@@ -1065,20 +1141,28 @@ static gboolean train_add(sdu_train *t, tvbuff_t *tvb, gint offset, guint32 n)
 static void forget_handle(guint16 handle)
 {
     for (credit_channel &c : credit_table)
-        if (c.used && c.handle == handle)
+        if (c.used && c.handle == handle) {
+            p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT, handle, c.side, c.cid));
             c.used = 0;
+        }
     for (guess &g : guess_table)
-        if (g.used && g.handle == handle)
+        if (g.used && g.handle == handle) {
+            p_state_learnt(proto_btl2cap, state_key(STATE_GUESS, handle, g.side, g.cid));
             g.used = 0;
+        }
     for (sdu_train &t : train_table)
         if (t.used && t.handle == handle)
             end_train(&t);
     for (pending_conf &p : pending_conf_table)
-        if (p.used && p.handle == handle)
+        if (p.used && p.handle == handle) {
+            p_state_learnt(proto_btl2cap, state_key(STATE_CONF_REQUEST, handle, p.side, p.ident));
             p.used = 0;
+        }
     for (pending_credit &p : pending_credit_table)
-        if (p.used && p.handle == handle)
+        if (p.used && p.handle == handle) {
+            p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT_REQUEST, handle, p.side, p.ident));
             p.used = 0;
+        }
 }
 
 static void l2cap_map_init(void)
@@ -1945,20 +2029,22 @@ static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         if (!try_table(l2cap_psm_dissector_table, psm, c, next_tvb, pinfo, tree))
             proto_tree_add_item(l2cap_tree, hf_btl2cap_payload, tvb, 6, -1, TRUE);
     } else if (cid < 0x0040) {
-        /* a fixed channel: named in the info column (ATT, SMP) until its decoder writes its own */
+        /* a fixed channel: the decoder that joined "btl2cap.cid" for it writes the info column; without one
+           the channel is named there (ATT, SMP) */
         gboolean named = in_table(cid, fixed_cid_vals);
-        if (check_col(pinfo->cinfo, COL_INFO)) {
-            if (named && cid >= 0x0004 && cid <= 0x0007)
-                col_append_str(pinfo->cinfo, COL_INFO, val_to_str(cid, fixed_cid_vals, NULL));
-            else
-                col_clear(pinfo->cinfo, COL_INFO);
-        }
         if (named)
             proto_tree_add_uint(l2cap_tree, hf_fixed_channel, tvb, 2, 2, cid);
         btl2cap_channel_info c = channel_of(cid, channel_record(tvb, pinfo, cid, length));
         tvbuff_t *next_tvb = tvb_new_subset(tvb, 4, -1, length);
-        if (!try_table(l2cap_cid_dissector_table, cid, c, next_tvb, pinfo, tree))
+        if (!try_table(l2cap_cid_dissector_table, cid, c, next_tvb, pinfo, tree)) {
+            if (check_col(pinfo->cinfo, COL_INFO)) {
+                if (named && cid >= 0x0004 && cid <= 0x0007)
+                    col_append_str(pinfo->cinfo, COL_INFO, val_to_str(cid, fixed_cid_vals, NULL));
+                else
+                    col_clear(pinfo->cinfo, COL_INFO);
+            }
             proto_tree_add_item(l2cap_tree, hf_btl2cap_payload, tvb, 4, -1, TRUE);
+        }
     } else {
         if (check_col(pinfo->cinfo, COL_INFO))
             col_append_str(pinfo->cinfo, COL_INFO, "Connection oriented channel");

@@ -254,6 +254,8 @@ static int dissect_ctrl_pn(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int
     proto_tree_add_text(t, tvb, off + 7, 1, "Error recovery mode: 0x%x", tvb_get_guint8(tvb, off + 7) & 0x07);
 
     if (!pinfo->fd->flags.visited) {
+        p_state_used(proto_btrfcomm, (guint32)dlci);
+        p_state_learnt(proto_btrfcomm, (guint32)dlci);
         if (cl == PN_CL_NONE)
             state[dlci].do_credit_fc = 0;
         else if (cr_flag && cl == PN_CL_CREDIT_REQ)
@@ -594,6 +596,7 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
 
     /* credits: decided on the first pass from the DLCI's PN exchange, kept with the frame */
     if (frame_type == FRAME_TYPE_UIH && dlci != 0 && pf_flag) {
+        p_state_used(proto_btrfcomm, (guint32)dlci);
         if (!pinfo->fd->flags.visited &&
             (state[dlci].do_credit_fc & (CREDIT_FC_OFFERED | CREDIT_FC_ACCEPTED)) ==
                 (CREDIT_FC_OFFERED | CREDIT_FC_ACCEPTED))

@@ -81,6 +81,7 @@ struct btd_frame_context {
     int current_proto = -1;       // protocol whose decoder is running
     bool tree = false;
     const std::vector<bool>* fields = nullptr; // DecodeMode::fields
+    btd::Dependencies* deps = nullptr; // the reading's, when it records them
 };
 
 namespace btd {

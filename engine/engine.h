@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // A tree item.  Decoders see only the opaque proto_tree/proto_item.
@@ -79,6 +80,9 @@ std::span<const int> fields_named(std::string_view filter_name);
 // Every distinct filter name, in registration order.
 const std::vector<const char*>& filter_names();
 const char* ftype_name(enum ftenum t); // "FT_UINT8" ...
+// The registered filter name closest to `name` by edit distance (the first
+// registered among equals); empty when nothing is registered.
+std::string closest_filter_name(std::string_view name);
 
 // ---- decoding ------------------------------------------------------------
 
@@ -118,6 +122,37 @@ struct DecodeMode {
     const std::vector<bool>* fields = nullptr;
 };
 
+// Which earlier frames each frame of a reading depends on, from what the
+// decoders said on the frames' first pass (p_state_used, p_state_learnt):
+// for each piece of state, the frame it was last learnt from; for each
+// frame, the frames that had set what it read.
+class Dependencies {
+public:
+    // At most this many pieces of state and this many dependencies are
+    // recorded; beyond them a reading records no more, and says so.
+    static constexpr size_t kMaxStates = 1 << 16;
+    static constexpr size_t kMaxEdges = size_t(1) << 28;
+
+    void used(int proto, guint32 key, uint32_t frame);
+    void learnt(int proto, guint32 key, uint32_t frame);
+    // Sets `marks[frame]` and the marks of every frame it depends on,
+    // directly or through others (`marks` indexed by frame number, grown as
+    // needed).
+    void mark(uint32_t frame, std::vector<bool>& marks) const;
+    // Whether a limit stopped the record: frames may then lack some of theirs.
+    bool overflowed() const { return overflowed_; }
+
+private:
+    static uint64_t state_key(int proto, guint32 key) { return uint64_t(uint32_t(proto)) << 32 | key; }
+    void open(uint32_t frame);
+
+    std::unordered_map<uint64_t, uint32_t> learnt_from_;
+    std::vector<uint32_t> start_; // per frame number: where its dependencies begin in deps_
+    std::vector<uint32_t> deps_;
+    mutable std::vector<uint32_t> todo_; // mark()'s frames still to look at
+    bool overflowed_ = false;
+};
+
 // A link layer of one's own (tests call a decoder by name this way).
 using LinkEntry = void (*)(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, void* user);
 
@@ -155,6 +190,11 @@ public:
 
     double rel_time(const frame_data* fd) const;
 
+    // Records from now on which earlier frames each frame depends on (for a
+    // capture written of some frames, with those they need).
+    void track_dependencies();
+    const Dependencies* dependencies() const; // null unless tracked
+
 private:
     struct Impl;
     Impl* impl_;
@@ -169,6 +209,13 @@ void render_item_bits(const proto_node* n, std::string& out);
 // The value as its display base shows it, no label or table text.
 void render_item_value(const proto_node* n, std::string& out);
 bool item_is_masked(const proto_node* n);
+// The value of a protocol item, FT_NONE item or byte field: the bytes it
+// covers in its data source, or its own bytes.  Empty when out of range.
+std::span<const guint8> item_bytes(const proto_node* n, std::span<const DataSource> sources);
+// The value as field columns and value statistics write it: as
+// render_item_value, and for a protocol or FT_NONE item the bytes it covers
+// in lower-case hexadecimal, as the display filter compares them.
+void render_item_column_value(const proto_node* n, std::span<const DataSource> sources, std::string& out);
 
 // Text that came from a decoder or the packet, made safe to print: valid
 // UTF-8 is kept, every other byte and every control character becomes \xNN.

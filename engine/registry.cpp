@@ -3,6 +3,8 @@
 #include "engine/context.h"
 #include "engine/render.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -129,6 +131,43 @@ void run_init_routines()
 {
     for (auto fn : reg().init_routines)
         fn();
+}
+
+namespace {
+
+size_t edit_distance(std::string_view a, std::string_view b, std::vector<size_t>& row)
+{
+    row.resize(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + cost});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+std::string closest_filter_name(std::string_view name)
+{
+    std::string best;
+    size_t best_d = SIZE_MAX;
+    std::vector<size_t> row;
+    for (const char* candidate : filter_names()) {
+        size_t d = edit_distance(name, candidate, row);
+        if (d < best_d) {
+            best_d = d;
+            best = candidate;
+        }
+    }
+    return best;
 }
 
 } // namespace btd

@@ -62,6 +62,7 @@ struct Session::Impl {
     std::vector<std::unique_ptr<FrameSlot>> slots;
     size_t next = 0; // the slot of the next frame
     size_t last = 0; // the slot of the last frame decoded
+    std::unique_ptr<Dependencies> deps; // when tracked
 
     void release(FrameSlot& slot);
 };
@@ -171,6 +172,17 @@ double Session::rel_time(const frame_data* fd) const
     return fd->rel_secs + fd->rel_usecs / 1e6;
 }
 
+void Session::track_dependencies()
+{
+    if (!impl_->deps)
+        impl_->deps = std::make_unique<Dependencies>();
+}
+
+const Dependencies* Session::dependencies() const
+{
+    return impl_->deps.get();
+}
+
 void Session::Impl::release(FrameSlot& slot)
 {
     if (!slot.in_frame)
@@ -234,6 +246,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     c.tree = mode.tree;
     c.fields = mode.tree ? mode.fields : nullptr;
     c.frame_store = s.keep_frames ? &s.frame_store : &slot.frame_store;
+    c.deps = s.deps.get();
 
     packet_info& pinfo = c.pinfo;
     pinfo = packet_info{};

@@ -4,6 +4,8 @@
 #include "engine/format.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -62,7 +64,9 @@ std::vector<PluginInfo> load_plugins(const std::string& dir)
         }
         closedir(d);
     } else {
-        std::fprintf(stderr, "btdissect: warning: plug-in folder %s cannot be read\n", dir.c_str());
+        std::fprintf(stderr, "btdissect: warning: plug-in folder %s cannot be read (%s): frames are decoded without its decoders\n",
+                     dir.c_str(), std::strerror(errno));
+        return {};
     }
     std::sort(files.begin(), files.end());
 
@@ -89,6 +93,9 @@ std::vector<PluginInfo> load_plugins(const std::string& dir)
         loaded.push_back({name, version});
     }
     run_plugins(entries);
+    if (loaded.empty())
+        std::fprintf(stderr, "btdissect: warning: plug-in folder %s holds no decoders: frames are decoded without them\n",
+                     dir.c_str());
     for (const auto& p : loaded)
         plugin_list().push_back(p);
     return loaded;

@@ -229,6 +229,30 @@ void render_item_value(const proto_node* n, std::string& out)
     put_item_value(out, n);
 }
 
+std::span<const guint8> item_bytes(const proto_node* n, std::span<const DataSource> sources)
+{
+    if (n->bytes)
+        return {n->bytes, size_t(n->bytes_len)};
+    if (n->ds < 0 || size_t(n->ds) >= sources.size() || n->start < 0 || n->length <= 0)
+        return {};
+    const tvbuff_t* tvb = sources[size_t(n->ds)].tvb;
+    if (!tvb || n->start > tvb->length)
+        return {};
+    gint len = std::min(n->length, tvb->length - n->start);
+    return {tvb->data + n->start, size_t(len)};
+}
+
+void render_item_column_value(const proto_node* n, std::span<const DataSource> sources, std::string& out)
+{
+    const header_field_info* h = n->hfi;
+    if (h && (h->type == FT_NONE || h->type == FT_PROTOCOL)) {
+        auto b = item_bytes(n, sources);
+        append_hex_bytes(out, b.data(), int(b.size()));
+        return;
+    }
+    put_item_value(out, n);
+}
+
 void render_item_text(const proto_node* n, std::string& out)
 {
     put_item_text(out, n);

@@ -42,38 +42,7 @@ void FieldCollector::collect(const proto_node* root)
     });
 }
 
-std::span<const guint8> item_bytes(const proto_node* n, std::span<const DataSource> sources)
-{
-    if (n->bytes)
-        return {n->bytes, size_t(n->bytes_len)};
-    if (n->ds < 0 || size_t(n->ds) >= sources.size() || n->start < 0 || n->length <= 0)
-        return {};
-    const tvbuff_t* tvb = sources[size_t(n->ds)].tvb;
-    if (!tvb || n->start > tvb->length)
-        return {};
-    gint len = std::min(n->length, tvb->length - n->start);
-    return {tvb->data + n->start, size_t(len)};
-}
-
 namespace {
-
-size_t edit_distance(std::string_view a, std::string_view b, std::vector<size_t>& row)
-{
-    row.resize(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + cost});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
 
 // Number of UTF-8 characters in `s` (continuation bytes not counted).
 size_t characters(std::string_view s)
@@ -86,21 +55,6 @@ size_t characters(std::string_view s)
 }
 
 } // namespace
-
-std::string closest_filter_name(std::string_view name)
-{
-    std::string best;
-    size_t best_d = SIZE_MAX;
-    std::vector<size_t> row;
-    for (const char* candidate : filter_names()) {
-        size_t d = edit_distance(name, candidate, row);
-        if (d < best_d) {
-            best_d = d;
-            best = candidate;
-        }
-    }
-    return best;
-}
 
 std::string format_filter_error(std::string_view expr, const FilterError& e)
 {

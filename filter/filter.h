@@ -46,10 +46,6 @@ private:
     TreeWalker walker_;
 };
 
-// The registered filter name closest to `name` by edit distance (the first
-// registered among equals); empty when nothing is registered.
-std::string closest_filter_name(std::string_view name);
-
 // A filter that could not be compiled: what is wrong, and where (byte offset
 // into the expression and the length of the offending text, at least 1).
 struct FilterError {
@@ -61,10 +57,6 @@ struct FilterError {
 // "column N: MESSAGE", then the expression and a caret line under the
 // offending text, each indented by four blanks.
 std::string format_filter_error(std::string_view expr, const FilterError& e);
-
-// The value of a protocol item, FT_NONE item or byte field: the bytes it
-// covers in its data source, or its own bytes.  Empty when out of range.
-std::span<const guint8> item_bytes(const proto_node* n, std::span<const DataSource> sources);
 
 class DisplayFilter {
 public:

@@ -312,6 +312,30 @@ const char* const kLeMetaEvents[] = {
     "04 3e 05 7f 01 02 03 04",
 };
 
+// Fixed-channel L2CAP payloads (CID first, little-endian) that reach the LE
+// decoders from a single frame: ATT on 0x0004, the Security Manager on 0x0006
+// and 0x0007.
+const char* const kFixedChannel[] = {
+    "04 00 10 01 00 ff ff 00 28",                                  // ATT Read By Group Type Request
+    "04 00 11 06 01 00 05 00 00 18 20 00 23 00 0f 18",             // ATT Read By Group Type Response
+    "04 00 09 07 02 00 02 03 00 00 2a 04 00 02 05 00 01 2a",       // ATT Read By Type Response (characteristics)
+    "04 00 05 01 03 00 02 29 04 00 03 28",                         // ATT Find Information Response
+    "04 00 05 02 10 00 9e ca dc 24 0e e5 a9 e0 93 f3 a3 b5 01 00 40 6e", // the same, 128-bit
+    "04 00 0a 03 00",                                              // ATT Read Request
+    "04 00 0b 4e 65 73 74",                                        // ATT Read Response
+    "04 00 12 2b 00 01 00",                                        // ATT Write Request
+    "04 00 1b 2a 00 06 48",                                        // ATT Handle Value Notification
+    "04 00 23 2a 00 02 00 00 48 22 00 01 00 57",                   // ATT Multiple Handle Value Notification
+    "04 00 21 04 00 4e 65 73 74 01 00 57",                         // ATT Read Multiple Variable Response
+    "04 00 d2 2b 00 01 00 01 00 00 00 a1 a2 a3 a4 a5 a6 a7 a8",    // ATT Signed Write Command
+    "04 00 01 10 01 00 0a",                                        // ATT Error Response
+    "06 00 01 04 00 2d 10 0f 0f",                                  // SMP Pairing Request
+    "06 00 02 03 00 01 10 07 07",                                  // SMP Pairing Response
+    "06 00 09 01 66 55 44 33 22 c1",                               // SMP Identity Address Information
+    "06 00 07 34 12 01 02 03 04 05 06 07 08",                      // SMP Central Identification
+    "07 00 0e 01",                                                 // SMP Keypress Notification over BR/EDR
+};
+
 std::vector<std::vector<uint8_t>> hci_packets()
 {
     std::vector<std::vector<uint8_t>> v;
@@ -326,6 +350,15 @@ std::vector<std::vector<uint8_t>> hci_packets()
         std::vector<uint8_t> pkt = {0x02, 0x2a, 0x20, uint8_t(l2len + 4), uint8_t((l2len + 4) >> 8),
                                     uint8_t(l2len), uint8_t(l2len >> 8), 0x02, 0x00};
         pkt.insert(pkt.end(), payload.begin(), payload.end());
+        v.push_back(pkt);
+    }
+    for (const char* p : kFixedChannel) {
+        // ACL on handle 0x0040, a start fragment with the whole frame, the CID from the row.
+        std::vector<uint8_t> body = h(p);
+        size_t l2len = body.size() - 2;
+        std::vector<uint8_t> pkt = {0x02, 0x40, 0x20, uint8_t(l2len + 4), uint8_t((l2len + 4) >> 8), uint8_t(l2len),
+                                    uint8_t(l2len >> 8)};
+        pkt.insert(pkt.end(), body.begin(), body.end());
         v.push_back(pkt);
     }
     return v;

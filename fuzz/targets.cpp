@@ -540,11 +540,21 @@ int sequence_target(const uint8_t* data, size_t size)
     std::vector<std::string> shown_again;
     {
         Session s(true);
+        s.track_dependencies(); // as a filtered -w reads
         for (OwnedFrame& f : frames) {
             frame_data* fd = s.add_frame(f.rec);
             FrameResult r = s.decode(fd, f.rec, DecodeMode{false, true});
             first.push_back({std::string(r.protocol), std::string(r.info), r.status});
             s.end_frame();
+        }
+        // A frame depends on itself and on frames before it only.
+        std::vector<bool> marks;
+        for (uint32_t n = frames.size() > 256 ? uint32_t(frames.size()) : 1; n <= frames.size(); ++n) {
+            marks.assign(frames.size() + 1, false);
+            s.dependencies()->mark(n, marks);
+            check(marks.size() == frames.size() + 1 && marks[n], "a frame is not among those it needs");
+            for (size_t later = n + 1; later < marks.size(); ++later)
+                check(!marks[later], "a frame depends on a later one");
         }
         // The detail tree walks every item; the frame target covers the other writers.
         Rendered out(false);

@@ -186,6 +186,27 @@ void *p_alloc_frame_memory(frame_data *fd, size_t size);
 
 void add_new_data_source(packet_info *pinfo, tvbuff_t *tvb, const char *name);
 
+/* ---- what a frame depends on -------------------------------------------
+ *
+ * State a decoder keeps across frames is named by the decoder's protocol
+ * and a key of the decoder's own (a connection handle and direction, a
+ * channel, a DLCI).  While the frame being decoded is on its first pass, a
+ * decoder says where it reads such state and where it sets it; the host
+ * keeps with each frame the earlier frames that set what it read, so that a
+ * capture written of some frames can also hold the frames those need to
+ * decode as they did.  Later passes, and readings in which nothing asks,
+ * ignore the calls.
+ */
+/* The frame being decoded reads the state under (`proto`, `key`). */
+void p_state_used(int proto, guint32 key);
+/*
+ * The frame being decoded sets the state under (`proto`, `key`): from now on
+ * the state is learnt from this frame (and what it depends on) in place of
+ * the frames before it.  A frame that only adds to the state says first that
+ * it uses it.
+ */
+void p_state_learnt(int proto, guint32 key);
+
 /* ---- text -------------------------------------------------------------- */
 
 /*

@@ -480,6 +480,9 @@ bool Writer::prepare(std::string& err)
         auto ids = fields_named(name);
         if (ids.empty()) {
             err = "unknown field \"" + name + "\" given to -e";
+            std::string near = closest_filter_name(name);
+            if (!near.empty())
+                err += "; did you mean \"" + near + "\"?";
             return false;
         }
         for (int id : ids)
@@ -615,7 +618,7 @@ void Writer::text_frame(const FrameView& f)
             buf_ += s.name;
             buf_ += " (";
             append_dec(buf_, int64_t(s.tvb->length));
-            buf_ += " bytes):\n";
+            buf_ += s.tvb->length == 1 ? " byte):\n" : " bytes):\n";
             hex_dump(buf_, s.tvb->data, size_t(s.tvb->length));
         }
     }
@@ -669,19 +672,19 @@ void Writer::json_frame(const FrameView& f, bool pretty)
 
 namespace {
 
-void collect_fields(const proto_node* n, const std::vector<std::vector<int>>& cols, std::vector<std::string>& out,
-                    std::vector<int>& counts)
+void collect_fields(const proto_node* n, const std::vector<std::vector<int>>& cols, std::span<const DataSource> sources,
+                    std::vector<std::string>& out, std::vector<int>& counts)
 {
     for (; n; n = n->next) {
         if (n->hfi && size_t(n->hfi->id) < cols.size()) {
             for (int c : cols[size_t(n->hfi->id)]) {
                 if (counts[size_t(c)]++)
                     out[size_t(c)].push_back(',');
-                render_item_value(n, out[size_t(c)]);
+                render_item_column_value(n, sources, out[size_t(c)]);
             }
         }
         if (n->first_child)
-            collect_fields(n->first_child, cols, out, counts);
+            collect_fields(n->first_child, cols, sources, out, counts);
     }
 }
 
@@ -697,7 +700,7 @@ void Writer::fields_frame(const FrameView& f)
     for (auto& v : values)
         v.clear();
     if (f.tree)
-        collect_fields(f.tree->first_child, column_of_field_, values, counts);
+        collect_fields(f.tree->first_child, column_of_field_, f.sources, values, counts);
     for (size_t c = 0; c < ncol; ++c) {
         if (c)
             buf_.push_back('\t');

@@ -60,12 +60,12 @@ class ProtocolHierarchy : public Statistics::Table {
 public:
     ProtocolHierarchy() { rows_.push_back(Row{-1, 0, 0, {}}); }
 
-    void frame(const proto_node* tree, uint32_t captured) override
+    void frame(const StatsFrame& f) override
     {
         ++frames_;
-        bytes_ += captured;
+        bytes_ += f.captured;
         size_t at = 0;
-        walker_.walk(tree, [&](const proto_node* n) {
+        walker_.walk(f.tree, [&](const proto_node* n) {
             if (!n->hfi || n->hfi->type != FT_PROTOCOL)
                 return;
             at = child(at, n->hfi->id);
@@ -158,33 +158,38 @@ private:
 // its first item and the number of frames it occurs in.
 class FieldValues : public Statistics::Table {
 public:
-    explicit FieldValues(std::string name) : name_(std::move(name)) { slot_ = fields_.add(name_); }
-    bool known() const { return slot_ >= 0; }
+    explicit FieldValues(std::string name) : name_(std::move(name))
+    {
+        column_ = name_ == "col.protocol" ? 1 : name_ == "col.info" ? 2 : 0;
+        if (!column_)
+            slot_ = fields_.add(name_);
+    }
+    bool known() const { return column_ || slot_ >= 0; }
 
-    void frame(const proto_node* tree, uint32_t) override
+    void frame(const StatsFrame& f) override
     {
         ++frames_;
-        fields_.collect(tree);
+        if (column_) {
+            std::string_view text = column_ == 1 ? f.protocol : f.info;
+            ++with_field_;
+            key_.clear();
+            append_escaped(key_, text);
+            count(key_, std::string());
+            return;
+        }
+        fields_.collect(f.tree);
         const auto& items = fields_.items(slot_);
         if (!items.empty())
             ++with_field_;
         for (const proto_node* n : items) {
             key_.clear();
-            render_item_value(n, key_);
+            render_item_column_value(n, f.sources, key_);
             std::string text = item_text(n);
-            if (key_.empty()) // no value (protocols, labels): their texts tell them apart
-                key_ = "\n" + text;
-            auto [it, fresh] = index_.try_emplace(key_, rows_.size());
-            if (fresh) {
-                std::string value;
-                render_item_value(n, value);
-                rows_.push_back(Row{std::move(value), std::move(text), 0, 0});
+            if (key_.empty()) { // no value (empty protocols and labels): their texts tell them apart
+                count("\n" + text, text, true);
+                continue;
             }
-            Row& r = rows_[it->second];
-            if (r.last_frame != frames_) {
-                r.last_frame = frames_;
-                ++r.frames;
-            }
+            count(key_, text);
         }
     }
 
@@ -212,13 +217,29 @@ public:
             append_percent(out, r.frames, frames_);
             out += "  ";
             out += r.value;
-            out.append(width - columns(r.value), ' ');
-            out += r.text;
+            if (!r.text.empty()) {
+                out.append(width - columns(r.value), ' ');
+                out += r.text;
+            }
             out.push_back('\n');
         }
     }
 
 private:
+    // One more frame for the row of `key` (made with `value` and `text`
+    // when new); a frame counts once per row.
+    void count(const std::string& key, const std::string& text, bool no_value = false)
+    {
+        auto [it, fresh] = index_.try_emplace(key, rows_.size());
+        if (fresh)
+            rows_.push_back(Row{no_value ? std::string() : key, text, 0, 0});
+        Row& r = rows_[it->second];
+        if (r.last_frame != frames_) {
+            r.last_frame = frames_;
+            ++r.frames;
+        }
+    }
+
     struct Row {
         std::string value;
         std::string text;
@@ -241,6 +262,7 @@ private:
     }
 
     std::string name_;
+    int column_ = 0; // 1 col.protocol, 2 col.info, 0 a field
     FieldCollector fields_;
     int slot_ = -1;
     uint64_t frames_ = 0, with_field_ = 0;
@@ -282,10 +304,10 @@ bool Statistics::add(std::string_view desc, std::string& err)
     return false;
 }
 
-void Statistics::frame(const proto_node* tree, uint32_t captured)
+void Statistics::frame(const StatsFrame& f)
 {
     for (auto& t : tables_)
-        t->frame(tree, captured);
+        t->frame(f);
 }
 
 void Statistics::write(std::FILE* out, std::string_view filter) const

@@ -255,8 +255,10 @@ void dissect_link_layer(const Record& rec, tvbuff_t* tvb, packet_info* pinfo, pr
         dissect_h4_phdr(tvb, pinfo, tree);
         return;
     case LINKTYPE_BLUETOOTH_HCI_H4:
+        // No direction word: a command always goes from host to controller
+        // and an event the other way; data is taken as received.
         g_ctx->current_proto = proto_h4;
-        dissect_h4_bytes(tvb, 0, false, pinfo, tree);
+        dissect_h4_bytes(tvb, 0, tvb_get_guint8(tvb, 0) == 1, pinfo, tree);
         return;
     case LINKTYPE_BTSNOOP_H4:
         g_ctx->current_proto = proto_h4;
