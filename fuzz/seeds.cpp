@@ -251,6 +251,12 @@ const char* const kHciPackets[] = {
     "82 2a 20 10 00 0c 00 01 00 03 01 08 00 40 00 40 00 00 00 00 00", // Connection Response
     "02 2a 20 0a 00 06 00 40 00 02 00 01 00 00 00",    // an SDP PDU
     "03 2a 00 03 01 02 03",                            // SCO
+    "01 52 0c 0c 01 05 09 62 74 64 31 03 03 0d 18 00", // Write Extended Inquiry Response (cut EIR)
+    "01 08 20 08 07 02 01 06 03 02 0d 18",             // LE Set Advertising Data
+    "01 39 20 0a 01 02 00 00 00 00 01 f4 01 05",       // LE Set Extended Advertising Enable, two sets
+    "01 41 20 0d 01 00 05 01 12 00 12 00 00 36 00 36 00", // LE Set Extended Scan Parameters, two PHYs
+    "01 62 20 18 01 10 27 00 10 27 00 01 00 01 0a 00 14 00 01 00 28 00 28 00 02 02 02 03", // LE Set CIG Parameters
+    "01 82 20 0d 00 02 00 00 05 02 aa bb 01 00 05 01 cc", // LE Set Periodic Advertising Subevent Data
     // a channel configured in Enhanced Retransmission Mode, an I-frame with its FCS, an S-frame
     "82 2a 20 17 00 13 00 01 00 04 02 0f 00 40 00 00 00 04 09 03 0a 03 d0 07 e0 2e f7 03",
     "02 2a 20 0e 00 0a 00 01 00 05 02 06 00 40 00 00 00 00 00",
