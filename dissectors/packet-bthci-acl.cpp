@@ -112,10 +112,17 @@ static void l2cap_defragment_init(void)
     }
 }
 
-/* Moves a completed frame into a record of its own size, attached to `fd`, and releases the collection buffer. */
+/* How deep the ACL call being made is nested in the frame's other ACL calls (1: the outermost). */
+static int acl_depth;
+
+/*
+ * Moves a completed frame into a record of its own size, kept with `fd` for
+ * the call's nesting depth, and releases the collection buffer.
+ */
 static l2cap_frame *keep_completed_frame(l2cap_packet *l2p, frame_data *fd)
 {
-    l2cap_frame *f = (l2cap_frame *)p_alloc_proto_data(fd, proto_btacl, sizeof(l2cap_frame) + l2p->pkt_len);
+    l2cap_frame *f = (l2cap_frame *)p_alloc_frame_memory(fd, sizeof(l2cap_frame) + l2p->pkt_len);
+    *bt_nested_record(fd, proto_btacl, acl_depth, TRUE) = f;
     f->pkt_len = l2p->pkt_len;
     f->data = (guint8 *)(f + 1);
     memcpy(f->data, l2p->data, l2p->pkt_len);
@@ -223,6 +230,11 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
 
 static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
+    /* left however the call ends, a bounds failure unwinding through here included */
+    struct nesting {
+        nesting() { acl_depth++; }
+        ~nesting() { acl_depth--; }
+    } nested;
     proto_item *ti = proto_tree_add_item(tree, proto_btacl, tvb, 0, -1, TRUE);
     proto_tree *btacl_tree = proto_item_add_subtree(ti, ett_btacl);
     proto_tree_add_item(btacl_tree, hf_btacl_chandle, tvb, 0, 2, TRUE);
@@ -244,12 +256,17 @@ static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     }
 
     proto_tree_add_item(btacl_tree, hf_btacl_data, tvb, 4, -1, TRUE);
+    /* past the deepest nesting kept, fragments are not collected, on any pass */
+    if (acl_depth > BT_NESTED_MAX)
+        return;
 
     l2cap_frame *f;
-    if (pinfo->fd->flags.visited)
-        f = (l2cap_frame *)p_get_proto_data(pinfo->fd, proto_btacl);
-    else
+    if (pinfo->fd->flags.visited) {
+        void **place = bt_nested_record(pinfo->fd, proto_btacl, acl_depth, FALSE);
+        f = place ? (l2cap_frame *)*place : NULL;
+    } else {
         f = collect_fragment(tvb, pinfo, pb_flag, length);
+    }
     if (!f)
         return;
 

@@ -1813,16 +1813,49 @@ static void learn_channel(psm_record *rec, tvbuff_t *tvb, packet_info *pinfo, gu
     }
 }
 
+/* The records of one decoder in one frame: the outermost call's, then each deeper one's. */
+typedef struct _nested_record {
+    void *rec;
+    struct _nested_record *deeper;
+} nested_record;
+
+void **bt_nested_record(frame_data *fd, int proto, int depth, gboolean make)
+{
+    if (depth < 1 || depth > BT_NESTED_MAX)
+        return NULL;
+    nested_record *n = (nested_record *)p_get_proto_data(fd, proto);
+    if (!n) {
+        if (!make)
+            return NULL;
+        n = (nested_record *)p_alloc_proto_data(fd, proto, sizeof(nested_record));
+    }
+    for (int d = 1; d < depth; d++) {
+        if (!n->deeper) {
+            if (!make)
+                return NULL;
+            n->deeper = (nested_record *)p_alloc_frame_memory(fd, sizeof(nested_record));
+        }
+        n = n->deeper;
+    }
+    return &n->rec;
+}
+
+/* How deep the L2CAP call being made is nested in the frame's other L2CAP calls (1: the outermost). */
+static int l2cap_depth;
+
 /*
  * The record of a connection-oriented frame, or of a fixed-channel frame
  * (whose record tells only whether the link is LE): learnt on the first
- * pass, kept with the frame.
+ * pass, kept with the frame, one per nesting depth.  Past the deepest kept
+ * nothing is learnt, on any pass.
  */
 static const psm_record *channel_record(tvbuff_t *tvb, packet_info *pinfo, guint16 cid, guint16 length)
 {
-    if (pinfo->fd->flags.visited)
-        return (const psm_record *)p_get_proto_data(pinfo->fd, proto_btl2cap);
-    psm_record *rec = (psm_record *)p_alloc_proto_data(pinfo->fd, proto_btl2cap, sizeof(psm_record));
+    void **place = bt_nested_record(pinfo->fd, proto_btl2cap, l2cap_depth, !pinfo->fd->flags.visited);
+    if (pinfo->fd->flags.visited || !place)
+        return place ? (const psm_record *)*place : NULL;
+    psm_record *rec = (psm_record *)p_alloc_frame_memory(pinfo->fd, sizeof(psm_record));
+    *place = rec;
     if (cid >= 0x0040)
         learn_channel(rec, tvb, pinfo, cid, length);
     else if (link_is_le(acl_handle))
@@ -1996,6 +2029,11 @@ static void dissect_kframe(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, 
 
 static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
+    /* left however the call ends, a bounds failure unwinding through here included */
+    struct nesting {
+        nesting() { l2cap_depth++; }
+        ~nesting() { l2cap_depth--; }
+    } nested;
     if (check_col(pinfo->cinfo, COL_PROTOCOL))
         col_set_str(pinfo->cinfo, COL_PROTOCOL, "L2CAP");
     if (check_col(pinfo->cinfo, COL_INFO)) {

@@ -48,4 +48,15 @@ void btl2cap_link_down(packet_info *pinfo, guint16 chandle);
  */
 guint16 btl2cap_recognise(const guint8 *data, guint length, gboolean *media);
 
+/*
+ * A decoder that can run more than once in one frame (L2CAP carried by BNEP
+ * carrying HCI again) keeps one per-frame record per nesting depth, so that
+ * a later pass gives each call its own: the place of the record of depth
+ * `depth` (1 for the outermost call) in the frame's records of `proto`,
+ * made when `make` is set; null when there is none, or past the deepest
+ * kept.
+ */
+#define BT_NESTED_MAX 16 /* BNEP nests at most 8 deep */
+void **bt_nested_record(frame_data *fd, int proto, int depth, gboolean make);
+
 #endif

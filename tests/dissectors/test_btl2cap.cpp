@@ -2079,3 +2079,27 @@ TEST(Btl2capMemory, SegmentTrainsHoldMemoryOnlyWhileOpen)
     size_t large = cycles("60 ea 01 02"); // SDUs of 60000 bytes begin
     EXPECT_LT(large, small + 3 * 60000) << "released with each link";
 }
+
+// L2CAP inside BNEP inside L2CAP (an Ethernet frame of type 0xB123 carries HCI
+// again): each call keeps its own record, so a later pass hands each payload
+// to its own channel's decoder (regression input nested-l2cap-record-1).
+TEST(Btl2capMemory, NestedCallsKeepTheirOwnRecords)
+{
+    Capture cap;
+    join_psm_table();
+    cap.hci(over_acl(true, conn_request(0x000f, 0x0045))); // BNEP
+    cap.hci(over_acl(true, conn_request(kPsmA, 0x0046)));
+    Bytes bnep = hex("02 b1 23"); // compressed Ethernet, type 0xB123: HCI again
+    Bytes inner = over_acl(false, l2cap(0x0046, hex("01 02")));
+    bnep.insert(bnep.end(), inner.begin(), inner.end());
+    Decoded first = cap.hci(over_acl(false, l2cap(0x0045, bnep)));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].psm, kPsmA);
+    ASSERT_EQ(first.all("btl2cap").size(), 2u);
+    EXPECT_NE(first.find("btbnep"), nullptr);
+    received.clear();
+    Decoded again = cap.again(3);
+    EXPECT_EQ(again.tree, first.tree);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].psm, kPsmA);
+}
