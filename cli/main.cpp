@@ -173,6 +173,7 @@ bool fields_of_interest(const Options& o, bool quiet, bool stats, std::vector<bo
             break;
         case Format::Json:
         case Format::Ndjson:
+        case Format::Html:
             return false;
         case Format::Fields:
             for (const auto& f : o.output.fields)

@@ -15,7 +15,7 @@ const char* usage_text()
            "  -r FILE        capture to read (pcap, pcapng, btsnoop; - for standard input)\n"
            "  -V             detail tree after each summary line\n"
            "  -x             hex dump of each data source after the frame\n"
-           "  -T text|json|ndjson|fields   output format (default text)\n"
+           "  -T text|json|ndjson|fields|html   output format (default text; html: one self-contained page)\n"
            "  -e FIELD       with -T fields: a column per -e (repeatable)\n"
            "  -E header=y    with -T fields: the field names as a first line\n"
            "  -Y EXPR        display filter: only frames that match are written\n"
@@ -30,6 +30,7 @@ const char* usage_text()
            "                 goes to DECODER, e.g. -d btl2cap.cid==0x004f,btrfcomm (repeatable)\n"
            "  -G protocols|fields|plugins   list what is registered, then exit\n"
            "  --plugin-dir DIR   plug-in folder (default: plugins beside the program)\n"
+           "  --html-max-frames N   with -T html: the most frames the page holds (default 200000)\n"
            "  -h, --help     this text\n";
 }
 
@@ -101,6 +102,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
 {
     if (const char* env = std::getenv("BTDISSECT_PLUGIN_DIR"))
         o.plugin_dir = env;
+    bool max_frames_given = false;
     bool seen_filter = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -127,8 +129,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
         // Options with a value: "-r FILE" or "-rFILE"; "--plugin-dir DIR" or "--plugin-dir=DIR".
         std::string opt, val;
         bool has_value = false;
-        if (a == "--plugin-dir" || a.rfind("--plugin-dir=", 0) == 0) {
-            opt = "--plugin-dir";
+        if (a == "--plugin-dir" || a.rfind("--plugin-dir=", 0) == 0 || a == "--html-max-frames" ||
+            a.rfind("--html-max-frames=", 0) == 0) {
+            opt = a.substr(0, a.find('='));
             if (a.size() > opt.size()) {
                 val = a.substr(opt.size() + 1);
                 has_value = true;
@@ -164,8 +167,10 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
                 o.output.format = Format::Ndjson;
             else if (val == "fields")
                 o.output.format = Format::Fields;
+            else if (val == "html")
+                o.output.format = Format::Html;
             else {
-                err = "unknown output format \"" + val + "\" (text, json, ndjson or fields)";
+                err = "unknown output format \"" + val + "\" (text, json, ndjson, fields or html)";
                 return false;
             }
         } else if (opt == "-e") {
@@ -215,10 +220,21 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
             o.decode_as.push_back(d);
         } else if (opt == "--plugin-dir") {
             o.plugin_dir = val;
+        } else if (opt == "--html-max-frames") {
+            if (!parse_count(val.c_str(), o.output.html_max_frames)) {
+                err = "--html-max-frames needs a positive number of frames, not \"" + val + "\"";
+                return false;
+            }
+            max_frames_given = true;
         }
     }
+    o.output.capture_name = o.file == "-" ? "standard input" : o.file;
     if (o.output.format == Format::Fields && o.output.fields.empty()) {
         err = "-T fields needs at least one -e FIELD";
+        return false;
+    }
+    if (max_frames_given && o.output.format != Format::Html) {
+        err = "--html-max-frames needs -T html";
         return false;
     }
     if (!o.output.fields.empty() && o.output.format != Format::Fields) {

@@ -27,6 +27,10 @@ void proto_register_btsdp(void);
 void proto_register_btad(void);
 void proto_register_btatt(void);
 void proto_register_btsmp(void);
+void proto_register_btavdtp(void);
+void proto_register_btavctp(void);
+void proto_register_btavrcp(void);
+void proto_register_bthfp(void);
 void proto_reg_handoff_bthci(void);
 void proto_reg_handoff_bthci_cmd(void);
 void proto_reg_handoff_bthci_evt(void);
@@ -38,6 +42,10 @@ void proto_reg_handoff_btrfcomm(void);
 void proto_reg_handoff_btsdp(void);
 void proto_reg_handoff_btatt(void);
 void proto_reg_handoff_btsmp(void);
+void proto_reg_handoff_btavdtp(void);
+void proto_reg_handoff_btavctp(void);
+void proto_reg_handoff_btavrcp(void);
+void proto_reg_handoff_bthfp(void);
 
 /* ---- helpers shared by the HCI decoders ---- */
 

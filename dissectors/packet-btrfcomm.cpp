@@ -8,6 +8,8 @@
  */
 #include "packet-btrfcomm.h"
 
+#include "packet-bthfp.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,25 @@ static int hf_msc_ic = -1;
 static int hf_msc_dv = -1;
 static int hf_msc_l = -1;
 static int hf_fc_credits = -1;
+static int hf_pn_initial_credits = -1;
+static int hf_mcc_dlci = -1;
+static int hf_rpn_baud = -1;
+static int hf_rpn_data_bits = -1;
+static int hf_rpn_stop_bits = -1;
+static int hf_rpn_parity = -1;
+static int hf_rpn_parity_type = -1;
+static int hf_rpn_flow_control = -1;
+static int hf_rpn_fc_xon_input = -1;
+static int hf_rpn_fc_xon_output = -1;
+static int hf_rpn_fc_rtr_input = -1;
+static int hf_rpn_fc_rtr_output = -1;
+static int hf_rpn_fc_rtc_input = -1;
+static int hf_rpn_fc_rtc_output = -1;
+static int hf_rpn_xon = -1;
+static int hf_rpn_xoff = -1;
+static int hf_rpn_mask = -1;
+static int hf_rls_error = -1;
+static int hf_rls_status = -1;
 
 static gint ett_btrfcomm = -1;
 static gint ett_btrfcomm_ctrl = -1;
@@ -46,14 +67,18 @@ static gint ett_control = -1;
 static gint ett_mcc = -1;
 static gint ett_ctrl_pn_ci = -1;
 static gint ett_ctrl_pn_v24 = -1;
+static gint ett_ctrl_values = -1;
 
 static dissector_handle_t data_handle;
 static dissector_handle_t ppp_handle;
+static dissector_handle_t hfp_handle;
 
 #define FRAME_TYPE_UIH 0xEF
 
 #define MCC_TYPE_PN 0x20
 #define MCC_TYPE_MSC 0x38
+#define MCC_TYPE_RPN 0x24
+#define MCC_TYPE_RLS 0x14
 
 /* convergence layer bits of a PN (high half of its second byte) */
 #define PN_CL_NONE 0x00
@@ -126,6 +151,31 @@ static const value_string vs_ctl_pn_cl[] = {
     {0, NULL},
 };
 
+static const value_string vs_rpn_baud[] = {
+    {0, "2400"},   {1, "4800"},   {2, "7200"},    {3, "9600"},    {4, "19200"},
+    {5, "38400"},  {6, "57600"},  {7, "115200"},  {8, "230400"},  {0, NULL},
+};
+
+static const value_string vs_rpn_data_bits[] = {
+    {0, "5"}, {1, "6"}, {2, "7"}, {3, "8"}, {0, NULL},
+};
+
+static const value_string vs_rpn_stop_bits[] = {
+    {0, "1"}, {1, "1.5"}, {0, NULL},
+};
+
+static const value_string vs_rpn_parity[] = {
+    {0, "No parity"}, {1, "Parity"}, {0, NULL},
+};
+
+static const value_string vs_rpn_parity_type[] = {
+    {0, "Odd"}, {1, "Even"}, {2, "Mark"}, {3, "Space"}, {0, NULL},
+};
+
+static const value_string vs_rls_status[] = {
+    {0, "No error"}, {1, "Overrun error"}, {2, "Parity error"}, {4, "Framing error"}, {0, NULL},
+};
+
 static hf_register_info hf[] = {
     {&hf_dlci, {"DLCI", "btrfcomm.dlci", FT_UINT8, BASE_HEX, NULL, 0xFC, "RFCOMM DLCI", HFILL}},
     {&hf_ea, {"EA Flag", "btrfcomm.ea", FT_UINT8, BASE_HEX, VALS(vs_ea), 0x01, "EA flag (should be always 1)", HFILL}},
@@ -164,6 +214,36 @@ static hf_register_info hf[] = {
     {&hf_fc_credits,
      {"Credits", "btrfcomm.credits", FT_UINT8, BASE_DEC, NULL, 0, "Flow control: number of UIH frames allowed to send",
       HFILL}},
+    {&hf_pn_initial_credits,
+     {"Initial credits", "btrfcomm.pn.initial_credits", FT_UINT8, BASE_DEC, NULL, 0x07,
+      "Credits granted with a PN that asks for or grants credit-based flow control", HFILL}},
+    {&hf_mcc_dlci, {"DLCI", "btrfcomm.mcc.dlci", FT_UINT8, BASE_DEC, NULL, 0xFC, "DLCI the command is about", HFILL}},
+    {&hf_rpn_baud, {"Baud rate", "btrfcomm.rpn.baud", FT_UINT8, BASE_DEC, VALS(vs_rpn_baud), 0, NULL, HFILL}},
+    {&hf_rpn_data_bits,
+     {"Data bits", "btrfcomm.rpn.data_bits", FT_UINT8, BASE_DEC, VALS(vs_rpn_data_bits), 0x03, NULL, HFILL}},
+    {&hf_rpn_stop_bits,
+     {"Stop bits", "btrfcomm.rpn.stop_bits", FT_UINT8, BASE_DEC, VALS(vs_rpn_stop_bits), 0x04, NULL, HFILL}},
+    {&hf_rpn_parity, {"Parity", "btrfcomm.rpn.parity", FT_UINT8, BASE_DEC, VALS(vs_rpn_parity), 0x08, NULL, HFILL}},
+    {&hf_rpn_parity_type,
+     {"Parity type", "btrfcomm.rpn.parity_type", FT_UINT8, BASE_DEC, VALS(vs_rpn_parity_type), 0x30, NULL, HFILL}},
+    {&hf_rpn_flow_control,
+     {"Flow control", "btrfcomm.rpn.flow_control", FT_UINT8, BASE_HEX, NULL, 0x3F, NULL, HFILL}},
+    {&hf_rpn_fc_xon_input,
+     {"XON/XOFF on input", "btrfcomm.rpn.fc.xon_input", FT_BOOLEAN, 8, NULL, 0x01, NULL, HFILL}},
+    {&hf_rpn_fc_xon_output,
+     {"XON/XOFF on output", "btrfcomm.rpn.fc.xon_output", FT_BOOLEAN, 8, NULL, 0x02, NULL, HFILL}},
+    {&hf_rpn_fc_rtr_input, {"RTR on input", "btrfcomm.rpn.fc.rtr_input", FT_BOOLEAN, 8, NULL, 0x04, NULL, HFILL}},
+    {&hf_rpn_fc_rtr_output, {"RTR on output", "btrfcomm.rpn.fc.rtr_output", FT_BOOLEAN, 8, NULL, 0x08, NULL, HFILL}},
+    {&hf_rpn_fc_rtc_input, {"RTC on input", "btrfcomm.rpn.fc.rtc_input", FT_BOOLEAN, 8, NULL, 0x10, NULL, HFILL}},
+    {&hf_rpn_fc_rtc_output, {"RTC on output", "btrfcomm.rpn.fc.rtc_output", FT_BOOLEAN, 8, NULL, 0x20, NULL, HFILL}},
+    {&hf_rpn_xon, {"XON character", "btrfcomm.rpn.xon", FT_UINT8, BASE_HEX, NULL, 0, NULL, HFILL}},
+    {&hf_rpn_xoff, {"XOFF character", "btrfcomm.rpn.xoff", FT_UINT8, BASE_HEX, NULL, 0, NULL, HFILL}},
+    {&hf_rpn_mask,
+     {"Parameter mask", "btrfcomm.rpn.mask", FT_UINT16, BASE_HEX, NULL, 0,
+      "Which parameters are set (command) or accepted (response)", HFILL}},
+    {&hf_rls_error, {"Error", "btrfcomm.rls.error", FT_BOOLEAN, 8, NULL, 0x01, "Line status error flag", HFILL}},
+    {&hf_rls_status,
+     {"Line status", "btrfcomm.rls.status", FT_UINT8, BASE_HEX, VALS(vs_rls_status), 0x0E, NULL, HFILL}},
 };
 
 /* the V.24 signals of a modem status command, in the order they are shown; each field masks its bit */
@@ -171,6 +251,23 @@ static int *const v24_signals[] = {&hf_msc_fc, &hf_msc_rtc, &hf_msc_rtr, &hf_msc
 
 static gint *ett[] = {
     &ett_btrfcomm, &ett_btrfcomm_ctrl, &ett_addr, &ett_control, &ett_mcc, &ett_ctrl_pn_ci, &ett_ctrl_pn_v24,
+    &ett_ctrl_values,
+};
+
+/* Remote port negotiation values, after the DLCI byte: field, offset, width (each field masks its bits). */
+typedef struct _mcc_value_row {
+    int *hf;
+    int offset;
+    int width;
+    gboolean little_endian;
+} mcc_value_row;
+
+static const mcc_value_row rpn_rows[] = {
+    {&hf_rpn_baud, 1, 1, FALSE},          {&hf_rpn_data_bits, 2, 1, FALSE},     {&hf_rpn_stop_bits, 2, 1, FALSE},
+    {&hf_rpn_parity, 2, 1, FALSE},        {&hf_rpn_parity_type, 2, 1, FALSE},   {&hf_rpn_flow_control, 3, 1, FALSE},
+    {&hf_rpn_fc_xon_input, 3, 1, FALSE},  {&hf_rpn_fc_xon_output, 3, 1, FALSE}, {&hf_rpn_fc_rtr_input, 3, 1, FALSE},
+    {&hf_rpn_fc_rtr_output, 3, 1, FALSE}, {&hf_rpn_fc_rtc_input, 3, 1, FALSE},  {&hf_rpn_fc_rtc_output, 3, 1, FALSE},
+    {&hf_rpn_xon, 4, 1, FALSE},           {&hf_rpn_xoff, 5, 1, FALSE},          {&hf_rpn_mask, 6, 2, TRUE},
 };
 
 /* Per DLCI: the credit flow state and the two directions' byte streams.  Owns the stream buffers. */
@@ -195,6 +292,7 @@ static void rfcomm_state_init(void)
 {
     for (int dlci = 0; dlci < MAX_DLCI; dlci++) {
         state[dlci].do_credit_fc = 0;
+        state[dlci].carries_at = 0;
         for (dlci_stream &s : state[dlci].direction) {
             free(s.stream_buf);
             s.stream_buf = NULL;
@@ -252,6 +350,9 @@ static int dissect_ctrl_pn(packet_info *pinfo, proto_tree *t, tvbuff_t *tvb, int
     proto_tree_add_text(t, tvb, off + 4, 2, "Maximum frame size (N1): %d", tvb_get_letohs(tvb, off + 4));
     proto_tree_add_text(t, tvb, off + 6, 1, "Max. number of retransmissions (N2): %d", tvb_get_guint8(tvb, off + 6));
     proto_tree_add_text(t, tvb, off + 7, 1, "Error recovery mode: 0x%x", tvb_get_guint8(tvb, off + 7) & 0x07);
+    /* with credit-based flow control asked for or granted, that byte is the initial credit count */
+    if (cl == PN_CL_CREDIT_REQ || cl == PN_CL_CREDIT_RESP)
+        proto_tree_add_item(t, hf_pn_initial_credits, tvb, off + 7, 1, FALSE);
 
     if (!pinfo->fd->flags.visited) {
         p_state_used(proto_btrfcomm, (guint32)dlci);
@@ -285,6 +386,36 @@ static int dissect_ctrl_msc(proto_tree *t, tvbuff_t *tvb, int off, int length)
     }
 
     return length;
+}
+
+/*
+ * Remote port negotiation (the DLCI, then, unless it only asks, the port
+ * settings) and remote line status (the DLCI and the line status): shown
+ * in an item of their own in the command's tree.
+ */
+static void dissect_ctrl_rpn_rls(proto_tree *tree, tvbuff_t *tvb, int off, int length, int type)
+{
+    int dlci = tvb_get_guint8(tvb, off) >> 2;
+    proto_item *ti;
+    if (type == MCC_TYPE_RPN)
+        ti = proto_tree_add_text(tree, tvb, off, length, "Remote Port Negotiation: DLCI %d%s", dlci,
+                                 length < 8 ? " (query)" : "");
+    else
+        ti = proto_tree_add_text(tree, tvb, off, length, "Remote Line Status: DLCI %d", dlci);
+    proto_tree *st = proto_item_add_subtree(ti, ett_ctrl_values);
+    proto_tree_add_item(st, hf_mcc_dlci, tvb, off, 1, FALSE);
+
+    if (type == MCC_TYPE_RPN && length >= 8) {
+        for (const mcc_value_row &r : rpn_rows)
+            proto_tree_add_item(st, *r.hf, tvb, off + r.offset, r.width, r.little_endian);
+        proto_item_append_text(ti, ", %s baud", val_to_str(tvb_get_guint8(tvb, off + 1), vs_rpn_baud, "rate %u"));
+    } else if (type == MCC_TYPE_RLS && length >= 2) {
+        proto_tree_add_item(st, hf_rls_error, tvb, off + 1, 1, FALSE);
+        proto_tree_add_item(st, hf_rls_status, tvb, off + 1, 1, FALSE);
+        guint8 ls = tvb_get_guint8(tvb, off + 1);
+        proto_item_append_text(ti, ", %s", (ls & 0x01) ? val_to_str((ls >> 1) & 0x07, vs_rls_status, "status 0x%x")
+                                                         : "no error");
+    }
 }
 
 /* Appends `s` to the text of `at` characters in buf[size], cut to size - 1. */
@@ -360,6 +491,11 @@ static int dissect_mcc(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, int 
     switch (mcc_type) {
     case MCC_TYPE_PN:
         dissect_ctrl_pn(pinfo, ctrl_tree, tvb, off, mcc_cr_flag);
+        break;
+    case MCC_TYPE_RPN:
+    case MCC_TYPE_RLS:
+        if (length >= 1)
+            dissect_ctrl_rpn_rls(ctrl_tree, tvb, off, length > 8 ? 8 : (int)length, mcc_type);
         break;
     case MCC_TYPE_MSC:
         dissect_ctrl_msc(ctrl_tree, tvb, off, (int)length);
@@ -635,8 +771,21 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
         return;
     }
 
+    /* AT command and result code lines go to the hands-free decoder: decided on the first pass */
+    if (frame_type == FRAME_TYPE_UIH && !pinfo->fd->flags.visited) {
+        /* the frames that made the DLCI an AT channel, under a key beside the DLCI's own */
+        guint32 at_key = 0x100u | (guint32)dlci;
+        p_state_used(proto_btrfcomm, at_key);
+        if (bthfp_looks_like_at(tvb, offset, frame_len, state[dlci].carries_at)) {
+            rps->is_at = 1;
+            if (!state[dlci].carries_at)
+                p_state_learnt(proto_btrfcomm, at_key);
+            state[dlci].carries_at = 1;
+        }
+    }
+
     tvbuff_t *next_tvb = tvb_new_subset(tvb, offset, frame_len, frame_len);
-    call_dissector(data_handle, next_tvb, pinfo, tree);
+    call_dissector(rps->is_at && hfp_handle ? hfp_handle : data_handle, next_tvb, pinfo, tree);
 }
 
 /* ---- registration ---- */
@@ -659,4 +808,5 @@ void proto_reg_handoff_btrfcomm(void)
 
     data_handle = find_dissector("data");
     ppp_handle = find_dissector("ppp_hdlc");
+    hfp_handle = find_dissector("bthfp");
 }

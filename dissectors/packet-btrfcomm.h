@@ -18,6 +18,8 @@ typedef struct _dlci_stream {
 typedef struct _dlci_state {
     /* bit 0: a PN command offered credit-based flow control; bit 1: a PN response accepted it */
     char do_credit_fc;
+    /* the DLCI has carried AT command or result code lines */
+    char carries_at;
     /* the two directions' streams, indexed by the C/R bit of the frames carrying the data */
     dlci_stream direction[2];
 } dlci_state;
@@ -32,6 +34,7 @@ typedef struct _rfcomm_ppp_frame {
    per-frame memory the host owns, as are its PPP frames. */
 typedef struct _rfcomm_packet_state {
     int do_credit_fc;            /* the frame carries a credits byte */
+    int is_at;                   /* the payload is AT command or result code text */
     rfcomm_ppp_frame *ppp_first; /* PPP frames completed by the frame's payload, in order */
     rfcomm_ppp_frame *ppp_last;
 } rfcomm_packet_state;

@@ -483,6 +483,34 @@ std::string describe_node(const Node& n)
 
 } // namespace
 
+char filter_value_kind(enum ftenum t)
+{
+    return "NEBT"[int(kind_of(t))];
+}
+
+std::span<const guint8> filter_item_bytes(const proto_node* item, std::span<const DataSource> sources,
+                                          guint8 (&scratch)[6])
+{
+    const header_field_info* h = item->hfi;
+    std::span<const guint8> b;
+    if (kind_of(h->type) == Kind::Text) {
+        b = {item->bytes, size_t(item->bytes ? item->bytes_len : 0)};
+        if (h->type == FT_STRINGZ && !b.empty()) {
+            const void* z = std::memchr(b.data(), 0, b.size());
+            if (z)
+                b = b.first(size_t(static_cast<const guint8*>(z) - b.data()));
+        }
+    } else {
+        b = item_bytes(item, sources);
+    }
+    if (h->type == FT_BDADDR && b.size() == sizeof scratch) {
+        // written most significant byte first, sent least significant first
+        std::reverse_copy(b.begin(), b.end(), scratch);
+        b = scratch;
+    }
+    return b;
+}
+
 struct DisplayFilter::Impl {
     Node root;
     bool blank = true;
@@ -498,23 +526,8 @@ struct DisplayFilter::Impl {
             return false;
         if (k == Kind::Number)
             return holds(n.op, item->value < n.number ? -1 : item->value > n.number ? 1 : 0);
-        std::span<const guint8> b;
-        if (k == Kind::Text) {
-            b = {item->bytes, size_t(item->bytes ? item->bytes_len : 0)};
-            if (h->type == FT_STRINGZ && !b.empty()) {
-                const void* z = std::memchr(b.data(), 0, b.size());
-                if (z)
-                    b = b.first(size_t(static_cast<const guint8*>(z) - b.data()));
-            }
-        } else {
-            b = item_bytes(item, sources);
-        }
         guint8 reversed[6];
-        if (h->type == FT_BDADDR && b.size() == sizeof reversed) {
-            // written most significant byte first, sent least significant first
-            std::reverse_copy(b.begin(), b.end(), reversed);
-            b = reversed;
-        }
+        std::span<const guint8> b = filter_item_bytes(item, sources, reversed);
         if (n.op == Op::Contains)
             return std::search(b.begin(), b.end(), n.bytes.begin(), n.bytes.end(),
                                [](guint8 x, char y) { return x == guint8(y); }) != b.end();

@@ -58,6 +58,15 @@ struct FilterError {
 // offending text, each indented by four blanks.
 std::string format_filter_error(std::string_view expr, const FilterError& e);
 
+// How the filter compares the values of a field type: 'N' as a number, 'E'
+// as an address of six bytes, 'B' as bytes, 'T' as text.
+char filter_value_kind(enum ftenum t);
+// The bytes the filter compares for an item whose field's values are not
+// numbers: a text up to its first zero byte (FT_STRINGZ), a device address
+// most significant byte first (held in `scratch`), or item_bytes().
+std::span<const guint8> filter_item_bytes(const proto_node* item, std::span<const DataSource> sources,
+                                          guint8 (&scratch)[6]);
+
 class DisplayFilter {
 public:
     DisplayFilter();

@@ -287,6 +287,19 @@ const char* const kConnectionless[] = {
     "03 00 0b ff 03 01 ff 7e ff 03 c0 21 7e 5c",                 // RFCOMM UIH with credits and PPP flags
     "0f 00 01 01 02 11 16 11 15",                                // BNEP Setup Connection Request
     "0f 00 80 01 02 03 04 05 06 11 12 13 14 15 16 08 00 45 00",  // BNEP general Ethernet with an extension
+    "01 00 07 00 01 00 0b 00 07 35 12 35 10 09 00 00 0a 02 00 11", // SDP response, first part of an answer
+    "03 00 0b ef 19 41 54 2b 42 52 53 46 3d 39 35 39 0d 5a",     // RFCOMM UIH with AT+BRSF=959
+    "03 00 03 ef 15 93 11 0b 03 2b 05 11 13 7f 3f 5a",           // RFCOMM RPN with the port settings
+    "19 00 20 03 04 04 01 00 07 06 00 00 21 15 02 35",           // AVDTP Set Configuration, SBC
+    "19 00 12 02 01 00 07 09 00 ff 4f 00 00 00 01 00 f2 04 02 02 00", // AVDTP capabilities, aptX, SCMS-T
+    "19 00 12 02 07 08 00 02 80 01 8c 83 e8 00 07 06 00 01 60 43 80 10", // AVDTP capabilities, AAC, MPEG
+    "19 00 36 03 02 01 00 07 06",                                // AVDTP start packet of a fragmented message
+    "19 00 80 60 04 d2 00 00 13 88 00 00 00 01 07 9c bd 2b",     // AVDTP media: RTP, SBC header
+    "17 00 10 11 0e 00 48 7c 44 00",                             // AVCTP/AVRCP pass through Play
+    "17 00 12 11 0e 0c 48 00 00 19 58 20 00 00 0b 01 00 00 00 01 00 6a 00 01 41", // AVRCP element attributes
+    "17 00 12 11 0e 0f 48 00 00 19 58 31 00 00 02 0d 40",        // AVRCP interim volume
+    "17 00 54 03 11 0e 00 48",                                   // AVCTP start packet
+    "1b 00 12 11 0e 71 00 19 04 00 01 00 01 02 00 10 00 00 00 00 00 00 00 02 01 00 00 6a 00 02 46 31", // browsing
 };
 
 // LE Meta events (received) with reports and advertising data of many AD

@@ -1,6 +1,8 @@
 // Summary lines, detail trees, hex dumps, JSON and field columns.
 #include "output/writers.h"
 
+#include "output/html.h"
+
 #include "engine/numfmt.h"
 #include "engine/render.h"
 
@@ -455,6 +457,23 @@ size_t memo_capacity(const OutputOptions& o)
 Writer::Writer(std::FILE* out, const OutputOptions& opts)
     : out_(out), opts_(opts), memo_(memo_capacity(opts), opts.format == Format::Text ? 8 : 10)
 {
+    if (opts.format == Format::Html)
+        html_ = std::make_unique<HtmlPage>(out, opts);
+}
+
+Writer::~Writer() = default;
+
+int Writer::write_error() const
+{
+    return write_error_ ? write_error_ : html_ ? html_->write_error() : 0;
+}
+
+void Writer::json_line(const FrameView& f, std::string& out)
+{
+    size_t at = buf_.size();
+    json_frame(f, false);
+    out.append(buf_.data() + at, buf_.size() - at);
+    buf_.truncate(at);
 }
 
 bool Writer::prepare(std::string& err)
@@ -498,6 +517,7 @@ bool Writer::needs_tree() const
         return opts_.detail;
     case Format::Json:
     case Format::Ndjson:
+    case Format::Html:
         return true;
     case Format::Fields:
         for (int k : special_)
@@ -517,6 +537,7 @@ bool Writer::writes_much(const OutputOptions& opts)
     case Format::Ndjson:
         return true;
     case Format::Fields:
+    case Format::Html: // one page from every frame: not shared among threads or workers
         return false;
     }
     return false;
@@ -542,6 +563,8 @@ void Writer::flush_line()
 
 void Writer::begin()
 {
+    if (html_)
+        html_->begin();
     if (opts_.format == Format::Json)
         buf_ += "[";
     if (opts_.format == Format::Fields && opts_.fields_header) {
@@ -566,6 +589,8 @@ void Writer::flush()
 
 void Writer::end()
 {
+    if (html_)
+        html_->end();
     if (opts_.format == Format::Json)
         buf_ += first_ ? "]\n" : "\n]\n";
     flush();
@@ -589,6 +614,9 @@ void Writer::frame(const FrameView& f)
         break;
     case Format::Fields:
         fields_frame(f);
+        break;
+    case Format::Html:
+        html_->frame(f);
         break;
     }
     first_ = false;

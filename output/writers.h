@@ -15,7 +15,7 @@
 
 namespace btd {
 
-enum class Format { Text, Json, Ndjson, Fields };
+enum class Format { Text, Json, Ndjson, Fields, Html };
 
 struct OutputOptions {
     Format format = Format::Text;
@@ -23,7 +23,13 @@ struct OutputOptions {
     bool hex = false;                // -x
     std::vector<std::string> fields; // -e, with -T fields
     bool fields_header = false;      // -E header=y
+    // -T html: the capture's name as the page shows it, and the most frames
+    // the page holds (--html-max-frames); frames past it are counted only.
+    std::string capture_name;
+    uint64_t html_max_frames = 200000;
 };
+
+class HtmlPage;
 
 // What one frame shows: its columns and status (from the pass that wrote
 // them) and its tree and data sources (from the pass that built them).
@@ -169,6 +175,7 @@ private:
 class Writer {
 public:
     Writer(std::FILE* out, const OutputOptions& opts);
+    ~Writer();
     // False with `err` set when a -e field is not known.
     bool prepare(std::string& err);
     // Whether frames must be decoded with a tree for this output.
@@ -188,8 +195,11 @@ public:
     // Everything written so far, out to the stream.
     void flush();
     void end();
+    // The frame as one line of -T ndjson (with the bytes when -x is set),
+    // appended to `out`, without its newline.
+    void json_line(const FrameView& f, std::string& out);
     // The error number of the first write to the stream that failed, 0 while none has.
-    int write_error() const { return write_error_; }
+    int write_error() const;
 
 private:
     void text_frame(const FrameView& f);
@@ -212,6 +222,7 @@ private:
     std::vector<std::string> values_;
     std::vector<int> counts_;
     ItemMemo memo_;
+    std::unique_ptr<HtmlPage> html_; // -T html
 };
 
 // One hex dump line per 16 bytes: offset, hex, printable ASCII.

@@ -23,7 +23,7 @@ btd_need_packages() {
 }
 
 btd_setup_build() {
-    btd_need_packages g++ cmake make pkg-config libpcap-dev
+    btd_need_packages g++ cmake make pkg-config libpcap-dev zlib1g-dev
 }
 
 btd_setup_test() {
@@ -45,4 +45,22 @@ btd_build() {
         cmake --build "$dir" --target "$target" -- --no-print-directory >&2
         return 1
     }
+}
+
+# What the browser tests need: Debian's Chromium, Node.js with npm, and
+# playwright-core in tests/browser (from its package-lock.json; it brings
+# no browser of its own).  As root the packages are installed; otherwise
+# the command is printed and the tests are skipped.
+btd_setup_browser() {
+    local pkgs=()
+    command -v chromium >/dev/null 2>&1 || pkgs+=(chromium)
+    command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
+    command -v npm >/dev/null 2>&1 || pkgs+=(npm)
+    if [ ${#pkgs[@]} -gt 0 ]; then
+        btd_need_packages "${pkgs[@]}" || return 1
+    fi
+    if [ ! -d tests/browser/node_modules/playwright-core ]; then
+        echo "setup: installing playwright-core into tests/browser" >&2
+        (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error >&2) || return 1
+    fi
 }

@@ -80,6 +80,91 @@ std::vector<std::string> ppp_frames(const Decoded& d)
 
 bool has_credits(const Decoded& d) { return d.find("btrfcomm.credits") != nullptr; }
 
+// ---- remote port negotiation, remote line status, initial credits ----
+
+TEST(BtrfcommMccValues, RemotePortNegotiation)
+{
+    Capture c;
+    // DLCI 2; 9600 baud; 8 data bits, 1 stop bit, parity, mark; XON/XOFF and RTR on input; XON 0x11, XOFF 0x13
+    Decoded d = c.call("btrfcomm", rfcomm(0, 1, UIH, hex("93 11 0B 03 2B 05 11 13 7F 3F")));
+    EXPECT_EQ(d.status, "ok") << d.tree;
+    EXPECT_EQ(d.info, "-> UIH, DLCI = 0, Remote Port Negotiation Command (RPN)");
+    const Item* values = d.with_text("Remote Port Negotiation: DLCI 2, 9600 baud");
+    ASSERT_NE(values, nullptr) << d.tree;
+    // In the command's item, after its type and length.
+    std::vector<const Item*> in_command = d.children(d.text_starting("Multiplexer Control Command"));
+    ASSERT_EQ(in_command.size(), 3u);
+    EXPECT_EQ(in_command[2], values);
+    struct {
+        const char* field;
+        int64_t value;
+    } want[] = {
+        {"btrfcomm.mcc.dlci", 2},          {"btrfcomm.rpn.baud", 3},          {"btrfcomm.rpn.data_bits", 3},
+        {"btrfcomm.rpn.stop_bits", 0},     {"btrfcomm.rpn.parity", 1},        {"btrfcomm.rpn.parity_type", 2},
+        {"btrfcomm.rpn.flow_control", 5},  {"btrfcomm.rpn.fc.xon_input", 1},  {"btrfcomm.rpn.fc.xon_output", 0},
+        {"btrfcomm.rpn.fc.rtr_input", 1},  {"btrfcomm.rpn.fc.rtc_output", 0}, {"btrfcomm.rpn.xon", 0x11},
+        {"btrfcomm.rpn.xoff", 0x13},       {"btrfcomm.rpn.mask", 0x3F7F},
+    };
+    for (const auto& w : want) {
+        const Item* it = d.find(w.field);
+        ASSERT_NE(it, nullptr) << w.field;
+        EXPECT_EQ(it->number, w.value) << w.field;
+    }
+    EXPECT_EQ(d.find("btrfcomm.rpn.baud")->text, "Baud rate: 9600 (3)");
+    EXPECT_EQ(d.find("btrfcomm.rpn.mask")->offset, 11);
+
+    // a query names only the DLCI
+    d = c.call("btrfcomm", rfcomm(0, 1, UIH, hex("93 03 0B")));
+    EXPECT_NE(d.with_text("Remote Port Negotiation: DLCI 2 (query)"), nullptr) << d.tree;
+    EXPECT_EQ(d.find("btrfcomm.rpn.baud"), nullptr);
+}
+
+TEST(BtrfcommMccValues, RemoteLineStatus)
+{
+    struct {
+        const char* info;
+        const char* text;
+        int error, status;
+    } cases[] = {
+        {"53 05 0B 05", "Remote Line Status: DLCI 2, Parity error", 1, 2},
+        {"53 05 0B 03", "Remote Line Status: DLCI 2, Overrun error", 1, 1},
+        {"51 05 0B 09", "Remote Line Status: DLCI 2, Framing error", 1, 4},
+        {"53 05 0B 00", "Remote Line Status: DLCI 2, no error", 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.info);
+        Capture c;
+        Decoded d = c.call("btrfcomm", rfcomm(0, 1, UIH, hex(k.info)));
+        EXPECT_EQ(d.status, "ok");
+        EXPECT_NE(d.with_text(k.text), nullptr) << d.tree;
+        EXPECT_EQ(d.find("btrfcomm.rls.error")->number, k.error);
+        EXPECT_EQ(d.find("btrfcomm.rls.status")->number, k.status);
+    }
+}
+
+TEST(BtrfcommMccValues, InitialCreditsOfACreditBasedPn)
+{
+    struct {
+        int cl;
+        bool credits;
+    } cases[] = {{15, true}, {14, true}, {0, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cl);
+        Capture c;
+        Decoded d = c.call("btrfcomm", pn(2, k.cl == 14 ? 0 : 1, k.cl));
+        EXPECT_NE(d.with_text("Error recovery mode: 0x7"), nullptr) << "the existing item stays";
+        const Item* credits = d.find("btrfcomm.pn.initial_credits");
+        if (!k.credits) {
+            EXPECT_EQ(credits, nullptr);
+            continue;
+        }
+        ASSERT_NE(credits, nullptr) << d.tree;
+        EXPECT_EQ(credits->number, 7);
+        EXPECT_EQ(credits->text, "Initial credits: 7");
+        EXPECT_EQ(credits->offset, 12);
+    }
+}
+
 } // namespace
 
 // ---- frames -------------------------------------------------------------------------
@@ -381,6 +466,7 @@ TEST(BtrfcommMcc, ParameterNegotiation)
         "Maximum frame size (N1): 127",
         "Max. number of retransmissions (N2): 3",
         "Error recovery mode: 0x7",
+        "Initial credits: 7",
         "Frame Check Sequence: 0xaa",
     };
     EXPECT_EQ(rfcomm_texts(d), want);
@@ -481,8 +567,6 @@ TEST(BtrfcommMcc, CommandsWithoutDecodedValues)
         {"a3 01", "Flow Control On Command (FCon)", 0x28, 1, 0},
         {"61 01", "Flow Control Off Command (FCoff)", 0x18, 0, 0},
         {"11 03 23", "Non Supported Command Response (NSC)", 0x04, 0, 1},
-        {"93 03 0b", "Remote Port Negotiation Command (RPN)", 0x24, 1, 1},
-        {"53 05 0b 01", "Remote Line Status Command (RLS)", 0x14, 1, 2},
         {"ff 03 00", "Unknown", 0x3f, 1, 1},
         // type 0 is named like any unlisted type, but adds nothing to the summary
         {"03 01", "Unknown", 0x00, 1, 0},

@@ -260,7 +260,8 @@ std::vector<PduCase> pdu_cases()
          "ServiceSearchPattern @5+5\n"
          "  SerialPort(0x1101) @7+3\n"
          "MaximumServiceRecordCount: 16 @10+2\n"
-         "ContinuationState @12+1\n"},
+         "ContinuationState @12+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @12+1\n"},
         {"service search request, pattern with a 16-bit length", "02 00 01 00 0C 36 00 06 19 11 01 19 11 02 00 01 00",
          "SDP_ServiceSearchRequest", "Bluetooth SDP: SDP_ServiceSearchRequest (0x2)",
          "PDU: SDP_ServiceSearchRequest (0x02) <btsdp.pdu> @0+1\n"
@@ -270,7 +271,8 @@ std::vector<PduCase> pdu_cases()
          "  SerialPort(0x1101) @8+3\n"
          "  LANAccessUsingPPP(0x1102) @11+3\n"
          "MaximumServiceRecordCount: 1 @14+2\n"
-         "ContinuationState @16+1\n"},
+         "ContinuationState @16+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @16+1\n"},
         {"service search request, pattern holding any element type", "02 00 01 00 0A 35 05 19 11 01 08 07 00 10 00",
          "SDP_ServiceSearchRequest", "Bluetooth SDP: SDP_ServiceSearchRequest (0x2)",
          "PDU: SDP_ServiceSearchRequest (0x02) <btsdp.pdu> @0+1\n"
@@ -280,7 +282,8 @@ std::vector<PduCase> pdu_cases()
          "  SerialPort(0x1101) @7+3\n"
          "  unsigned int 7 @10+2\n"
          "MaximumServiceRecordCount: 16 @12+2\n"
-         "ContinuationState @14+1\n"},
+         "ContinuationState @14+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @14+1\n"},
         {"service search response", "03 00 01 00 0D 00 05 00 02 00 01 00 00 00 01 00 01 00",
          "SDP_ServiceSearchResponse", "Bluetooth SDP: SDP_ServiceSearchResponse (0x3)",
          "PDU: SDP_ServiceSearchResponse (0x03) <btsdp.pdu> @0+1\n"
@@ -291,7 +294,8 @@ std::vector<PduCase> pdu_cases()
          "ServiceRecordHandleList @9+8\n"
          "  0x10000 @9+4\n"
          "  0x10001 @13+4\n"
-         "ContinuationState @17+1\n"},
+         "ContinuationState @17+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @17+1\n"},
         {"service search response without handles", "03 00 01 00 05 00 05 00 00 00", "SDP_ServiceSearchResponse",
          "Bluetooth SDP: SDP_ServiceSearchResponse (0x3)",
          "PDU: SDP_ServiceSearchResponse (0x03) <btsdp.pdu> @0+1\n"
@@ -300,7 +304,8 @@ std::vector<PduCase> pdu_cases()
          "TotalServiceRecordCount: 5 <btsdp.ssr.total_count> @5+2\n"
          "CurrentServiceRecordCount: 0 <btsdp.ssr.current_count> @7+2\n"
          "ServiceRecordHandleList @9+0\n"
-         "ContinuationState @9+1\n"},
+         "ContinuationState @9+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @9+1\n"},
         {"service attribute request", "04 00 01 00 11 00 01 00 00 00 40 35 08 09 00 00 0A 01 00 01 02 00",
          "SDP_ServiceAttributeRequest", "Bluetooth SDP: SDP_ServiceAttributeRequest (0x4)",
          "PDU: SDP_ServiceAttributeRequest (0x04) <btsdp.pdu> @0+1\n"
@@ -311,7 +316,8 @@ std::vector<PduCase> pdu_cases()
          "AttributeIDList @11+10\n"
          "  0x0000 @13+3\n"
          "  0x0100 - 0x0102 @16+5\n"
-         "ContinuationState @21+1\n"},
+         "ContinuationState @21+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @21+1\n"},
         {"service attribute request, ID list with a 16-bit length",
          "04 00 01 00 12 00 01 00 00 FF FF 36 00 08 0A 01 00 01 02 09 00 00 00", "SDP_ServiceAttributeRequest",
          "Bluetooth SDP: SDP_ServiceAttributeRequest (0x4)",
@@ -323,7 +329,8 @@ std::vector<PduCase> pdu_cases()
          "AttributeIDList @11+11\n"
          "  0x0100 - 0x0102 @14+5\n"
          "  0x0000 @19+3\n"
-         "ContinuationState @22+1\n"},
+         "ContinuationState @22+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @22+1\n"},
         {"service attribute response",
          "05 00 01 00 1E 00 1B 35 19 09 00 01 35 03 19 11 01 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 03 00",
          "SDP_ServiceAttributeResponse", "Bluetooth SDP: SDP_ServiceAttributeResponse (0x5)",
@@ -347,7 +354,8 @@ std::vector<PduCase> pdu_cases()
          "        Data Element sequence @27+7\n"
          "          RFCOMM(0x0003) @29+3\n"
          "          unsigned int 3 @32+2\n"
-         "ContinuationState @34+1\n"},
+         "ContinuationState @34+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @34+1\n"},
         {"service attribute response, list with a 32-bit length",
          "05 00 01 00 12 00 0F 37 00 00 00 0A 09 00 01 28 01 09 01 00 28 00 00", "SDP_ServiceAttributeResponse",
          "Bluetooth SDP: SDP_ServiceAttributeResponse (0x5)",
@@ -364,7 +372,8 @@ std::vector<PduCase> pdu_cases()
          "    Attribute ID: Service Name (0x100) @17+3\n"
          "    Attribute Value @20+2\n"
          "      false @20+2\n"
-         "ContinuationState @22+1\n"},
+         "ContinuationState @22+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @22+1\n"},
         {"service attribute response, parameter length and byte count bounding nothing",
          "05 00 01 00 00 00 00 35 05 09 00 01 28 01 00", "SDP_ServiceAttributeResponse",
          "Bluetooth SDP: SDP_ServiceAttributeResponse (0x5)",
@@ -377,7 +386,8 @@ std::vector<PduCase> pdu_cases()
          "    Attribute ID: ServiceClassIDList (0x1) @9+3\n"
          "    Attribute Value @12+2\n"
          "      true @12+2\n"
-         "ContinuationState @14+1\n"},
+         "ContinuationState @14+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @14+1\n"},
         {"service search attribute request", "06 00 01 00 0F 35 03 19 01 00 00 20 35 05 0A 00 00 FF FF 00",
          "SDP_ServiceSearchAttributeRequest", "Bluetooth SDP: SDP_ServiceSearchAttributeRequest (0x6)",
          "PDU: SDP_ServiceSearchAttributeRequest (0x06) <btsdp.pdu> @0+1\n"
@@ -388,7 +398,8 @@ std::vector<PduCase> pdu_cases()
          "MaximumAttributeByteCount: 32 @10+2\n"
          "AttributeIDList @12+7\n"
          "  0x0000 - 0xffff @14+5\n"
-         "ContinuationState @19+1\n"},
+         "ContinuationState @19+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @19+1\n"},
         {"service search attribute response",
          "07 00 01 00 16 00 13 35 11 35 08 09 00 00 0A 00 01 00 00 35 05 09 00 05 28 01 00",
          "SDP_ServiceSearchAttributeResponse", "Bluetooth SDP: SDP_ServiceSearchAttributeResponse (0x7)",
@@ -407,7 +418,8 @@ std::vector<PduCase> pdu_cases()
          "      Attribute ID: BrowseGroupList (0x5) @21+3\n"
          "      Attribute Value @24+2\n"
          "        true @24+2\n"
-         "ContinuationState @26+1\n"},
+         "ContinuationState @26+1\n"
+         "Continuation State: 0 <btsdp.continuation_state> @26+1\n"},
         {"unknown PDU ID 0", "00 12 34 00 03 01 02 03", "Unknown", "Bluetooth SDP: Unknown (0x0)",
          "PDU: Unknown (0x00) <btsdp.pdu> @0+1\n"
          "TransactionID: 0x1234 <btsdp.tid> @1+2\n"
@@ -710,6 +722,239 @@ TEST(BtsdpChain, ReachedThroughL2capUnderPsm1)
     ASSERT_NE(cont, nullptr) << res.tree;
     EXPECT_EQ(cont->offset - proto->offset, 60);
     EXPECT_EQ(cont->length, 1);
+}
+
+// ---- answers that span several responses ----
+
+// A service search attribute request for Handsfree records carrying `state`
+// (its length byte first) as continuation state.
+Bytes search_attribute_request(const Bytes& state)
+{
+    return pdu(0x06, hex("35 03 19 11 1E 00 F0 35 05 0A 00 00 FF FF") + state);
+}
+
+// A service search attribute response carrying `part` of the attribute lists.
+Bytes search_attribute_response(const Bytes& part, const Bytes& state)
+{
+    return pdu(0x07, be16(part.size()) + part + state);
+}
+
+// The attribute lists of one Handsfree record: handle, class list, supported features.
+Bytes handsfree_lists()
+{
+    Bytes record = attribute(0x0000, hex("0A 00 01 00 00")) + attribute(0x0001, hex("35 03 19 11 1E")) +
+                   attribute(0x0311, hex("09 00 3B"));
+    Bytes list = Bytes{0x35, uint8_t(record.size())} + record;
+    return Bytes{0x35, uint8_t(list.size())} + list;
+}
+
+int source_named(const Decoded& d, const std::string& name)
+{
+    for (size_t i = 0; i < d.sources.size(); ++i)
+        if (d.sources[i].name == name)
+            return int(i);
+    return -1;
+}
+
+TEST(BtsdpContinuation, AnswerInThreePartsIsReassembledAndDecoded)
+{
+    Bytes whole = handsfree_lists();
+    Bytes part1(whole.begin(), whole.begin() + 7), part2(whole.begin() + 7, whole.begin() + 20),
+        part3(whole.begin() + 20, whole.end());
+    Capture cap;
+    Decoded req1 = cap.call("btsdp", search_attribute_request(hex("00")), 0);
+    ASSERT_NE(req1.find("btsdp.continuation_state"), nullptr) << req1.tree;
+    EXPECT_EQ(req1.find("btsdp.continuation_state")->number, 0);
+    EXPECT_EQ(req1.find("btsdp.continuation_state_bytes"), nullptr);
+
+    Decoded res1 = cap.call("btsdp", search_attribute_response(part1, hex("02 00 11")), 1);
+    EXPECT_EQ(res1.status, "ok");
+    EXPECT_EQ(res1.info, "-> SDP_ServiceSearchAttributeResponse (partial)");
+    const Item* partial = res1.find("btsdp.partial_attribute_list");
+    ASSERT_NE(partial, nullptr) << res1.tree;
+    EXPECT_EQ(partial->offset, 7);
+    EXPECT_EQ(partial->length, 7);
+    EXPECT_EQ(res1.text_starting("Service Attribute"), nullptr) << "a part is not parsed as data elements";
+    EXPECT_EQ(res1.find("btsdp.continuation_state")->number, 2);
+    EXPECT_EQ(res1.find("btsdp.continuation_state_bytes")->str, "0011");
+
+    Decoded req2 = cap.call("btsdp", search_attribute_request(hex("02 00 11")), 0);
+    EXPECT_EQ(req2.find("btsdp.continuation_state")->number, 2);
+    Decoded res2 = cap.call("btsdp", search_attribute_response(part2, hex("02 00 22")), 1);
+    EXPECT_EQ(res2.status, "ok");
+    EXPECT_EQ(res2.info, "-> SDP_ServiceSearchAttributeResponse (partial)");
+    cap.call("btsdp", search_attribute_request(hex("02 00 22")), 0);
+    Decoded res3 = cap.call("btsdp", search_attribute_response(part3, hex("00")), 1);
+    EXPECT_EQ(res3.status, "ok");
+    EXPECT_EQ(res3.info, "-> SDP_ServiceSearchAttributeResponse (reassembled)");
+
+    int src = source_named(res3, "Reassembled SDP");
+    ASSERT_GE(src, 0) << res3.tree;
+    EXPECT_EQ(res3.sources[size_t(src)].bytes, whole);
+    const Item* summary = res3.text_starting("Reassembled answer: ");
+    ASSERT_NE(summary, nullptr) << res3.tree;
+    EXPECT_EQ(summary->text, "Reassembled answer: " + std::to_string(whole.size()) + " bytes in 3 parts");
+    const Item* features = res3.with_text("Service Attribute: id = SupportedFeatures (0x311), value = 59");
+    ASSERT_NE(features, nullptr) << res3.tree;
+    EXPECT_EQ(features->source, src);
+    EXPECT_NE(res3.with_text("Service Attribute: id = ServiceClassIDList (0x1), value = {UUID Handsfree (0x111e)}"),
+              nullptr);
+
+    EXPECT_NE(res3.find("btsdp.partial_attribute_list")->text.find("(last part of 3)"), std::string::npos);
+
+    // later passes: the parts stay parts, the last still shows the whole answer
+    Decoded again1 = cap.again(2);
+    ASSERT_NE(again1.find("btsdp.partial_attribute_list"), nullptr) << again1.tree;
+    EXPECT_NE(again1.find("btsdp.partial_attribute_list")->text.find("(partial)"), std::string::npos);
+    EXPECT_EQ(again1.text_starting("Service Attribute"), nullptr);
+    Decoded again3 = cap.again(6);
+    EXPECT_GE(source_named(again3, "Reassembled SDP"), 0);
+    EXPECT_NE(again3.with_text("Service Attribute: id = SupportedFeatures (0x311), value = 59"), nullptr);
+}
+
+TEST(BtsdpContinuation, ServiceAttributeResponseInTwoParts)
+{
+    Bytes list = handsfree_lists();
+    Bytes record(list.begin() + 2, list.end()); // one attribute list
+    Bytes part1(record.begin(), record.begin() + 10), part2(record.begin() + 10, record.end());
+    Capture cap;
+    Decoded r1 = cap.call("btsdp", pdu(0x05, be16(part1.size()) + part1 + hex("01 07")), 1);
+    EXPECT_EQ(r1.status, "ok");
+    EXPECT_NE(r1.find("btsdp.partial_attribute_list"), nullptr);
+    cap.call("btsdp", pdu(0x04, hex("00 01 00 00 00 40 35 03 09 00 01 01 07")), 0);
+    Decoded r2 = cap.call("btsdp", pdu(0x05, be16(part2.size()) + part2 + hex("00")), 1);
+    EXPECT_EQ(r2.status, "ok");
+    int src = source_named(r2, "Reassembled SDP");
+    ASSERT_GE(src, 0) << r2.tree;
+    EXPECT_EQ(r2.sources[size_t(src)].bytes, record);
+    EXPECT_NE(r2.with_text("Service Attribute: id = SupportedFeatures (0x311), value = 59"), nullptr) << r2.tree;
+}
+
+TEST(BtsdpContinuation, PartsThatAreNotAskedForOrNeverCompleteAreLeftAlone)
+{
+    Bytes whole = handsfree_lists();
+    Bytes part1(whole.begin(), whole.begin() + 7);
+    Capture cap;
+    // a part, then no request with its state: a later complete answer is decoded on its own
+    cap.call("btsdp", search_attribute_response(part1, hex("02 00 11")), 1);
+    Decoded fresh = cap.call("btsdp", search_attribute_response(whole, hex("00")), 1);
+    EXPECT_EQ(fresh.status, "ok");
+    EXPECT_EQ(fresh.info, "-> SDP_ServiceSearchAttributeResponse");
+    EXPECT_EQ(source_named(fresh, "Reassembled SDP"), -1);
+    EXPECT_NE(fresh.with_text("Service Attribute: id = SupportedFeatures (0x311), value = 59"), nullptr);
+
+    // an error response ends the open answer: the next complete answer is again on its own
+    cap.call("btsdp", search_attribute_response(part1, hex("02 00 11")), 1);
+    cap.call("btsdp", search_attribute_request(hex("02 00 11")), 0);
+    cap.call("btsdp", pdu(0x01, hex("00 05")), 1);
+    Decoded after_error = cap.call("btsdp", search_attribute_response(whole, hex("00")), 1);
+    EXPECT_EQ(source_named(after_error, "Reassembled SDP"), -1);
+
+    // a continuation state that does not match the open answer's asks for nothing
+    cap.call("btsdp", search_attribute_response(part1, hex("02 00 11")), 1);
+    cap.call("btsdp", search_attribute_request(hex("02 00 99")), 0);
+    EXPECT_EQ(source_named(cap.call("btsdp", search_attribute_response(whole, hex("00")), 1), "Reassembled SDP"), -1);
+
+    // answers left open are freed when the capture is read again
+    cap.reread();
+    cap.call("btsdp", search_attribute_response(part1, hex("02 00 11")), 1);
+    cap.reread();
+    size_t before = heap_in_use();
+    for (int i = 0; i < 4; ++i)
+        cap.call("btsdp", search_attribute_response(part1, hex("02 00 11")), 1);
+    cap.reread();
+    size_t after = heap_in_use();
+    EXPECT_LT(after, before + 64 * 1024) << "left over after reading again: " << (after - before);
+}
+
+TEST(BtsdpContinuation, AnswerLongerThanTheLimitStaysInParts)
+{
+    // five parts of 60000 bytes: 300000 bytes, beyond the 256 KiB collected for one answer
+    const size_t kPart = 60000, kParts = 5;
+    Bytes first = hex("37") + Bytes{0x00, 0x04, 0x93, 0xDB} + Bytes(kPart - 5, 0x08);
+    Capture cap;
+    Decoded last;
+    for (size_t i = 0; i < kParts; ++i) {
+        Bytes part = i == 0 ? first : Bytes(kPart, 0x08);
+        Bytes state = i + 1 < kParts ? Bytes{0x01, uint8_t(i + 1)} : Bytes{0x00};
+        last = cap.call("btsdp", search_attribute_response(part, state), 1);
+        EXPECT_EQ(last.status, "ok") << "part " << i;
+        if (i + 1 < kParts)
+            cap.call("btsdp", search_attribute_request(state), 0);
+    }
+    EXPECT_EQ(source_named(last, "Reassembled SDP"), -1);
+}
+
+TEST(BtsdpAttributeNames, ByTheRecordsServiceClass)
+{
+    struct Case {
+        const char* what;
+        Bytes attributes;
+        const char* text;
+    } cases[] = {
+        {"PnP Information vendor ID", attribute(0x0001, hex("35 03 19 12 00")) + attribute(0x0201, hex("09 00 0A")),
+         "Service Attribute: id = VendorID (0x201), value = 10"},
+        {"HID parser version", attribute(0x0001, hex("35 03 19 11 24")) + attribute(0x0201, hex("09 01 11")),
+         "Service Attribute: id = HIDParserVersion (0x201), value = 273"},
+        {"GOEP L2CAP PSM of a phonebook server",
+         attribute(0x0001, hex("35 03 19 11 2F")) + attribute(0x0200, hex("09 10 05")),
+         "Service Attribute: id = GoepL2capPsm (0x200), value = 4101"},
+        {"MAP instance", attribute(0x0001, hex("35 03 19 11 32")) + attribute(0x0315, hex("08 00")),
+         "Service Attribute: id = MASInstanceID (0x315), value = 0"},
+        {"AVRCP features", attribute(0x0001, hex("35 03 19 11 0C")) + attribute(0x0311, hex("09 00 01")),
+         "Service Attribute: id = SupportedFeatures (0x311), value = 1"},
+        {"no class list: a profile attribute stays unknown", attribute(0x0201, hex("09 00 0A")),
+         "Service Attribute: id = Unknown (0x201), value = 10"},
+        {"another class's ID", attribute(0x0001, hex("35 03 19 11 01")) + attribute(0x0311, hex("09 00 01")),
+         "Service Attribute: id = Unknown (0x311), value = 1"},
+        {"general attribute", attribute(0x000D, hex("35 00")),
+         "Service Attribute: id = AdditionalProtocolDescriptorLists (0xd), value = {}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Capture cap;
+        Decoded d = cap.call("btsdp", attribute_response(c.attributes));
+        EXPECT_EQ(d.status, "ok");
+        EXPECT_NE(d.with_text(c.text), nullptr) << d.tree;
+    }
+    Capture cap;
+    Decoded d = cap.call("btsdp", attribute_response(attribute(0x0001, hex("35 06 19 11 2F 19 11 32"))));
+    EXPECT_NE(d.with_text("Service Attribute: id = ServiceClassIDList (0x1), value = {UUID Phonebook_Access_PSE "
+                          "(0x112f), UUID Message_Access_Server (0x1132)}"),
+              nullptr)
+        << d.tree;
+}
+
+TEST(BtsdpAttributeNames, FeatureBitsOfTheRecordsClass)
+{
+    struct Case {
+        const char* what;
+        Bytes attributes;
+        std::vector<std::string> features;
+    } cases[] = {
+        {"AVRCP target", attribute(0x0001, hex("35 03 19 11 0C")) + attribute(0x0311, hex("09 00 41")),
+         {"Feature: Category 1: player/recorder", "Feature: Browsing"}},
+        {"hands-free unit", attribute(0x0001, hex("35 03 19 11 1E")) + attribute(0x0311, hex("09 00 21")),
+         {"Feature: EC and/or NR function", "Feature: Wide band speech"}},
+        {"audio sink", attribute(0x0001, hex("35 03 19 11 0B")) + attribute(0x0311, hex("09 00 03")),
+         {"Feature: Headphone", "Feature: Speaker"}},
+        {"phonebook repositories", attribute(0x0001, hex("35 03 19 11 2F")) + attribute(0x0314, hex("08 03")),
+         {"Feature: Local phonebook", "Feature: SIM card"}},
+        {"a class without named bits", attribute(0x0001, hex("35 03 19 11 01")) + attribute(0x0311, hex("09 00 03")),
+         {}},
+        {"a value that is no integer", attribute(0x0001, hex("35 03 19 11 0C")) + attribute(0x0311, hex("28 01")), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Capture cap;
+        Decoded d = cap.call("btsdp", attribute_response(c.attributes));
+        EXPECT_EQ(d.status, "ok");
+        std::vector<std::string> got;
+        for (const Item& it : d.items)
+            if (it.text.rfind("Feature: ", 0) == 0)
+                got.push_back(it.text);
+        EXPECT_EQ(got, c.features);
+    }
 }
 
 } // namespace
