@@ -461,6 +461,10 @@ int main(int argc, char** argv)
     }
     engine_init();
     load_plugins(o.plugin_dir.empty() ? default_plugin_dir() : o.plugin_dir);
+    if (!apply_decode_as(o.decode_as, err)) {
+        std::fprintf(stderr, "btdissect: %s\n", err.c_str());
+        return 1;
+    }
     if (!o.list.empty()) {
         list_registry(o.list);
         return 0;

@@ -1,6 +1,8 @@
 // Parsing of the command line.
 #include "cli/options.h"
 
+#include "host/packet.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,8 @@ const char* usage_text()
            "                 (- for standard output)\n"
            "  -2             two passes: columns from a first pass, trees from the output pass\n"
            "  -c N           stop after N frames\n"
+           "  -d TABLE==VALUE,DECODER   decode as: what TABLE (btl2cap.cid, btl2cap.psm) selects by VALUE\n"
+           "                 goes to DECODER, e.g. -d btl2cap.cid==0x004f,btrfcomm (repeatable)\n"
            "  -G protocols|fields|plugins   list what is registered, then exit\n"
            "  --plugin-dir DIR   plug-in folder (default: plugins beside the program)\n"
            "  --html-max-frames N   with -T html: the most frames the page holds (default 200000)\n"
@@ -47,7 +51,52 @@ bool parse_count(const char* s, uint64_t& out)
     return true;
 }
 
+// "TABLE==VALUE,DECODER", VALUE decimal or 0x hexadecimal, at most 0xFFFF.
+bool parse_decode_as(const std::string& s, DecodeAs& out)
+{
+    size_t eq = s.find("==");
+    size_t comma = s.find(',', eq == std::string::npos ? 0 : eq);
+    if (eq == std::string::npos || eq == 0 || comma == std::string::npos || comma + 1 >= s.size())
+        return false;
+    std::string value = s.substr(eq + 2, comma - eq - 2);
+    int base = value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0 ? 16 : 10;
+    std::string digits = base == 16 ? value.substr(2) : value;
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    for (char c : digits)
+        if (!(c >= '0' && c <= '9') && !(base == 16 && std::strchr("abcdefABCDEF", c)))
+            return false;
+    unsigned long v = std::strtoul(digits.c_str(), nullptr, base);
+    if (v > 0xFFFF)
+        return false;
+    out.table = s.substr(0, eq);
+    out.value = uint32_t(v);
+    out.decoder = s.substr(comma + 1);
+    return true;
+}
+
 } // namespace
+
+bool apply_decode_as(const std::vector<DecodeAs>& list, std::string& err)
+{
+    for (const DecodeAs& d : list) {
+        if (d.table != "btl2cap.cid" && d.table != "btl2cap.psm") {
+            err = "-d: unknown table \"" + d.table + "\" (btl2cap.cid or btl2cap.psm)";
+            return false;
+        }
+        // the link layers below L2CAP would decode L2CAP inside itself
+        dissector_handle_t handle = d.decoder == "btl2cap" || d.decoder == "btacl" || d.decoder.rfind("bthci", 0) == 0
+                                        ? nullptr
+                                        : find_dissector(d.decoder.c_str());
+        if (!handle || !find_dissector_table(d.table.c_str())) {
+            err = "-d: unknown decoder \"" + d.decoder + "\" for " + d.table +
+                  " (a decoder of L2CAP payload, such as btrfcomm, btsdp or btbnep)";
+            return false;
+        }
+        dissector_add(d.table.c_str(), d.value, handle);
+    }
+    return true;
+}
 
 bool parse_options(int argc, char** argv, Options& o, std::string& err)
 {
@@ -87,7 +136,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
                 val = a.substr(opt.size() + 1);
                 has_value = true;
             }
-        } else if (a.size() >= 2 && a[0] == '-' && std::strchr("rTeEYcGzw", a[1]) && a[1] != '\0') {
+        } else if (a.size() >= 2 && a[0] == '-' && std::strchr("rTeEYcGzwd", a[1]) && a[1] != '\0') {
             opt = a.substr(0, 2);
             if (a.size() > 2) {
                 val = a.substr(2);
@@ -162,6 +211,13 @@ bool parse_options(int argc, char** argv, Options& o, std::string& err)
                 return false;
             }
             o.list = val;
+        } else if (opt == "-d") {
+            DecodeAs d;
+            if (!parse_decode_as(val, d)) {
+                err = "-d needs TABLE==VALUE,DECODER (such as btl2cap.cid==0x004f,btrfcomm), not \"" + val + "\"";
+                return false;
+            }
+            o.decode_as.push_back(d);
         } else if (opt == "--plugin-dir") {
             o.plugin_dir = val;
         } else if (opt == "--html-max-frames") {

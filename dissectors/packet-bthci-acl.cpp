@@ -4,7 +4,9 @@
  * (bits 15-14), a 16-bit data total length, then the data: a whole L2CAP
  * frame or a fragment of one.  Fragments are collected per connection
  * handle and direction until the L2CAP frame is complete; the complete frame
- * is handed to L2CAP as the data source "Reassembled L2CAP".
+ * is handed to L2CAP as the data source "Reassembled L2CAP".  Packet boundary
+ * flag 10 (first automatically-flushable packet) and 00 (first
+ * non-automatically-flushable packet) both start a frame.
  */
 #include "packet-btl2cap.h"
 #include "packet-bthci.h"
@@ -110,10 +112,17 @@ static void l2cap_defragment_init(void)
     }
 }
 
-/* Moves a completed frame into a record of its own size, attached to `fd`, and releases the collection buffer. */
+/* How deep the ACL call being made is nested in the frame's other ACL calls (1: the outermost). */
+static int acl_depth;
+
+/*
+ * Moves a completed frame into a record of its own size, kept with `fd` for
+ * the call's nesting depth, and releases the collection buffer.
+ */
 static l2cap_frame *keep_completed_frame(l2cap_packet *l2p, frame_data *fd)
 {
-    l2cap_frame *f = (l2cap_frame *)p_alloc_proto_data(fd, proto_btacl, sizeof(l2cap_frame) + l2p->pkt_len);
+    l2cap_frame *f = (l2cap_frame *)p_alloc_frame_memory(fd, sizeof(l2cap_frame) + l2p->pkt_len);
+    *bt_nested_record(fd, proto_btacl, acl_depth, TRUE) = f;
     f->pkt_len = l2p->pkt_len;
     f->data = (guint8 *)(f + 1);
     memcpy(f->data, l2p->data, l2p->pkt_len);
@@ -123,6 +132,18 @@ static l2cap_frame *keep_completed_frame(l2cap_packet *l2p, frame_data *fd)
 
 /* ---- the decoder ---- */
 
+/* Packet boundary flags that start an L2CAP frame. */
+static gboolean is_start(guint16 pb_flag)
+{
+    return pb_flag == 2 || pb_flag == 0;
+}
+
+/*
+ * A start with flag 10 is a fragment unless its length is exactly the
+ * frame's.  A start with flag 00 is one when its bytes hold less than the
+ * whole frame: one that holds the frame (stray bytes after it included) is
+ * handed on whole, as it always was.
+ */
 static gboolean is_fragment(tvbuff_t *tvb, guint16 pb_flag, guint16 length)
 {
     switch (pb_flag) {
@@ -132,6 +153,10 @@ static gboolean is_fragment(tvbuff_t *tvb, guint16 pb_flag, guint16 length)
         if (length < 2)
             return TRUE;
         return tvb_get_letohs(tvb, 4) + 4 != length;
+    case 0:
+        if (tvb_length_remaining(tvb, 4) < 2)
+            return TRUE;
+        return tvb_get_letohs(tvb, 4) + 4 > tvb_length_remaining(tvb, 4);
     default:
         return FALSE;
     }
@@ -149,7 +174,7 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
         key |= 0x8000;
 
     l2cap_packet *l2p;
-    if (pb_flag == 2) {
+    if (is_start(pb_flag)) {
         if (check_col(pinfo->cinfo, COL_INFO))
             col_append_str(pinfo->cinfo, COL_INFO, " (Start Fragment)");
         if (get_l2p(key)) {
@@ -205,15 +230,23 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
 
 static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
+    /* left however the call ends, a bounds failure unwinding through here included */
+    struct nesting {
+        nesting() { acl_depth++; }
+        ~nesting() { acl_depth--; }
+    } nested;
     proto_item *ti = proto_tree_add_item(tree, proto_btacl, tvb, 0, -1, TRUE);
     proto_tree *btacl_tree = proto_item_add_subtree(ti, ett_btacl);
     proto_tree_add_item(btacl_tree, hf_btacl_chandle, tvb, 0, 2, TRUE);
-    proto_tree_add_item(btacl_tree, hf_btacl_pb_flag, tvb, 0, 2, TRUE);
+    proto_item *pb_item = proto_tree_add_item(btacl_tree, hf_btacl_pb_flag, tvb, 0, 2, TRUE);
     proto_tree_add_item(btacl_tree, hf_btacl_bc_flag, tvb, 0, 2, TRUE);
     proto_tree_add_item(btacl_tree, hf_btacl_length, tvb, 2, 2, TRUE);
 
     guint16 length = tvb_get_letohs(tvb, 2);
     guint16 pb_flag = (tvb_get_letohs(tvb, 0) & 0x3000) >> 12;
+    /* the value table keeps its two rows; flag 00 is named beside it */
+    if (pb_flag == 0)
+        proto_item_append_text(pb_item, " [first non-automatically-flushable]");
     btl2cap_set_acl_handle(tvb_get_letohs(tvb, 0) & 0x0FFF);
 
     if (!is_fragment(tvb, pb_flag, length)) {
@@ -223,12 +256,17 @@ static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     }
 
     proto_tree_add_item(btacl_tree, hf_btacl_data, tvb, 4, -1, TRUE);
+    /* past the deepest nesting kept, fragments are not collected, on any pass */
+    if (acl_depth > BT_NESTED_MAX)
+        return;
 
     l2cap_frame *f;
-    if (pinfo->fd->flags.visited)
-        f = (l2cap_frame *)p_get_proto_data(pinfo->fd, proto_btacl);
-    else
+    if (pinfo->fd->flags.visited) {
+        void **place = bt_nested_record(pinfo->fd, proto_btacl, acl_depth, FALSE);
+        f = place ? (l2cap_frame *)*place : NULL;
+    } else {
         f = collect_fragment(tvb, pinfo, pb_flag, length);
+    }
     if (!f)
         return;
 

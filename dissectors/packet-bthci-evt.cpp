@@ -6,6 +6,7 @@
  * command decoder.
  */
 #include "packet-bthci.h"
+#include "packet-btl2cap.h"
 
 #include <span>
 #include <vector>
@@ -2928,8 +2929,40 @@ static void dissect_loopback_command(tvbuff_t *tvb, packet_info *pinfo, proto_it
     call_dissector(bthci_com_handle, next_tvb, pinfo, ti);
 }
 
+/*
+ * Tells L2CAP which connection handles are BR/EDR and LE links, from the
+ * events that create and end them, read straight from the bytes on the first
+ * pass (a short event teaches nothing and raises nothing).
+ */
+static void learn_links(tvbuff_t *tvb, packet_info *pinfo)
+{
+    if (pinfo->fd->flags.visited || tvb_length(tvb) < 2)
+        return;
+    guint len = tvb_length(tvb);
+    switch (tvb_get_guint8(tvb, 0)) {
+    case 0x03: /* Connection Complete: status, handle, BD_ADDR, link type 1 (ACL) */
+        if (len >= 12 && tvb_get_guint8(tvb, 2) == 0 && tvb_get_guint8(tvb, 11) == 0x01)
+            btl2cap_link_up(pinfo, tvb_get_letohs(tvb, 3) & 0x0FFF, FALSE);
+        break;
+    case 0x05: /* Disconnection Complete: status, handle */
+        if (len >= 5 && tvb_get_guint8(tvb, 2) == 0)
+            btl2cap_link_down(pinfo, tvb_get_letohs(tvb, 3) & 0x0FFF);
+        break;
+    case 0x3E: /* LE (Enhanced) Connection Complete: subevent, status, handle */
+        if (len >= 6) {
+            guint8 sub = tvb_get_guint8(tvb, 2);
+            if ((sub == 0x01 || sub == 0x0A || sub == 0x29) && tvb_get_guint8(tvb, 3) == 0)
+                btl2cap_link_up(pinfo, tvb_get_letohs(tvb, 4) & 0x0FFF, TRUE);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 static void dissect_bthci_evt(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
+    learn_links(tvb, pinfo);
     proto_item *ti = proto_tree_add_item(tree, proto_bthci_evt, tvb, 0, -1, FALSE);
     proto_tree *bthci_evt_tree = proto_item_add_subtree(ti, ett_bthci_evt);
 

@@ -257,6 +257,24 @@ const char* const kHciPackets[] = {
     "01 41 20 0d 01 00 05 01 12 00 12 00 00 36 00 36 00", // LE Set Extended Scan Parameters, two PHYs
     "01 62 20 18 01 10 27 00 10 27 00 01 00 01 0a 00 14 00 01 00 28 00 28 00 02 02 02 03", // LE Set CIG Parameters
     "01 82 20 0d 00 02 00 00 05 02 aa bb 01 00 05 01 cc", // LE Set Periodic Advertising Subevent Data
+    // a channel configured in Enhanced Retransmission Mode, an I-frame with its FCS, an S-frame
+    "82 2a 20 17 00 13 00 01 00 04 02 0f 00 40 00 00 00 04 09 03 0a 03 d0 07 e0 2e f7 03",
+    "02 2a 20 0e 00 0a 00 01 00 05 02 06 00 40 00 00 00 00 00",
+    "02 2a 20 17 00 13 00 01 00 04 03 0f 00 40 00 00 00 04 09 03 0a 03 d0 07 e0 2e f7 03",
+    "82 2a 20 0e 00 0a 00 01 00 05 03 06 00 40 00 00 00 00 00",
+    "02 2a 20 0a 00 06 00 40 00 02 02 aa bb 10 41",
+    "02 2a 20 08 00 04 00 40 00 11 05 d8 17",
+    "02 2a 20 0c 00 08 00 40 00 04 40 05 00 01 02 05 0c",  // SAR start
+    "02 2a 20 10 00 0c 00 01 00 0b 04 08 00 02 00 00 00 b8 02 00 00", // extended features
+    "02 2a 20 0a 00 06 00 50 00 0b ef 05 68 69 9a",    // RFCOMM on a channel no signalling named
+    // an LE link, LE signalling, a credit-based channel and its K-frames
+    "84 3e 13 01 00 2a 00 00 00 11 22 33 44 55 66 18 00 00 00 c8 00 00",
+    "02 2a 20 10 00 0c 00 05 00 12 01 08 00 18 00 28 00 00 00 f4 01",
+    "02 2a 20 12 00 0e 00 05 00 14 02 0a 00 27 00 40 00 00 02 f7 00 0a 00",
+    "82 2a 20 12 00 0e 00 05 00 15 02 0a 00 41 00 00 02 f7 00 05 00 00 00",
+    "02 2a 20 08 00 04 00 40 00 06 00 01 02",
+    "02 2a 20 06 00 02 00 40 00 03 04",
+    "84 05 04 00 2a 00 13",                            // Disconnection Complete
 };
 
 // Connectionless L2CAP payloads (PSM first) that reach the upper decoders

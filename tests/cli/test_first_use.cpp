@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -349,6 +350,24 @@ std::vector<RecordKey> record_keys(const std::string& path)
     return keys;
 }
 
+// The tree with the frame numbers it names ("[from frame N]", "opened in frame: N") as the
+// written capture numbers those frames; a number not written is left as it is.
+std::string renumbered(std::string tree, const std::map<uint32_t, uint32_t>& written_as)
+{
+    for (const char* mark : {"[from frame ", "opened in frame: "}) {
+        for (size_t at = tree.find(mark); at != std::string::npos; at = tree.find(mark, at)) {
+            size_t from = at + std::strlen(mark), to = from;
+            while (to < tree.size() && std::isdigit(static_cast<unsigned char>(tree[to])))
+                ++to;
+            auto w = to > from ? written_as.find(uint32_t(std::stoul(tree.substr(from, to - from)))) : written_as.end();
+            std::string number = w != written_as.end() ? std::to_string(w->second) : tree.substr(from, to - from);
+            tree.replace(from, to - from, number);
+            at = from + number.size();
+        }
+    }
+    return tree;
+}
+
 } // namespace
 
 // For filters on real captures: every frame that matched decodes in the
@@ -410,7 +429,7 @@ TEST(FirstUseWrite, FilteredCaptureDecodesItsFramesAsTheOriginal)
             ASSERT_NE(w_at, written_as.end()) << label << ": frame " << number << " was not written";
             const Shown& g = got[w_at->second];
             EXPECT_EQ(g.summary, shown.summary) << label << ": frame " << number;
-            EXPECT_EQ(g.tree, shown.tree) << label << ": frame " << number;
+            EXPECT_EQ(g.tree, renumbered(shown.tree, written_as)) << label << ": frame " << number;
         }
         ++checked;
     }

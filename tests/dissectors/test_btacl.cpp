@@ -539,3 +539,43 @@ TEST(BtaclMemory, ReadingAgainReleasesTheFramesRecords)
     size_t after = heap_in_use();
     EXPECT_LT(after, before + 64 * 1024) << "left over after reading again: " << (after - before);
 }
+
+// Flag 00 (first non-automatically-flushable packet, which Android hosts send)
+// starts a frame as flag 10 does: same reassembly, same diagnostics; one that
+// already holds its whole frame is still handed on whole.
+TEST(BtaclReassembly, NonFlushableStartAndContinuations)
+{
+    const Bytes frame = l2cap_frame(20); // 24 bytes
+    for (int start_flag : {0, 2}) {
+        Capture cap;
+        std::vector<Decoded> d;
+        std::string err = stderr_of(cap,
+                                    {acl(false, 0x2a, start_flag, slice(frame, 0, 10)),
+                                     acl(false, 0x2a, 1, slice(frame, 10, 10)), acl(false, 0x2a, 1, slice(frame, 20, 4))},
+                                    &d);
+        EXPECT_EQ(err, "") << start_flag;
+        EXPECT_EQ(d[0].info, "->  (Start Fragment)") << start_flag;
+        EXPECT_EQ(d[1].info, "->  (Continuation Fragment)") << start_flag;
+        EXPECT_EQ(d[2].info, "-> Connection oriented channel") << start_flag;
+        const Source* r = reassembled(d[2]);
+        ASSERT_NE(r, nullptr) << start_flag;
+        EXPECT_EQ(r->bytes, frame);
+        EXPECT_EQ(d[2].find("btl2cap.payload")->length, 20);
+    }
+
+    // a second start before the first frame is complete: the same diagnostic for both flags
+    for (int start_flag : {0, 2}) {
+        Capture cap;
+        std::string err = stderr_of(cap, {acl(false, 0x2a, start_flag, slice(frame, 0, 10)),
+                                          acl(false, 0x2a, start_flag, slice(frame, 0, 10))});
+        EXPECT_EQ(err, "Incomplete L2CAP packet detected: packet no. 2\n") << start_flag;
+    }
+
+    // a start with flag 00 whose frame is too short to hold the length: collected
+    Capture cap;
+    std::vector<Decoded> d;
+    EXPECT_EQ(stderr_of(cap, {acl(true, 0x2a, 0, slice(frame, 0, 1)), acl(true, 0x2a, 1, slice(frame, 1, 23))}, &d), "");
+    ASSERT_NE(reassembled(d[1]), nullptr);
+    EXPECT_EQ(reassembled(d[1])->bytes, frame);
+    EXPECT_EQ(d[0].find("btacl.pb_flag")->text, "PB Flag: Unknown (0) [first non-automatically-flushable]");
+}

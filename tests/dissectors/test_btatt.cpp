@@ -716,8 +716,8 @@ TEST(BtattBearers, FixedChannelAndBothPsms)
         EXPECT_EQ(co.find("btl2cap.payload"), nullptr);
         cap.hci(acl(0x002a, false, 0x0001, hex("06 02 04 00 41 00 40 00")));
     }
-    // other fixed channels stay as they were
-    Decoded other = cap.hci(acl(0x0040, true, 0x0005, hex("12 01 00 00")));
+    // other fixed channels stay as they were (the AMP manager's: LE signalling is L2CAP's own)
+    Decoded other = cap.hci(acl(0x0040, true, 0x0003, hex("12 01 00 00")));
     EXPECT_EQ(other.protocol, "L2CAP");
     EXPECT_NE(other.find("btl2cap.payload"), nullptr);
 }
