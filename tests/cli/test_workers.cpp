@@ -183,8 +183,9 @@ TEST(Workers, OnlyForFilesWhoseSizeIsKnownAndWorthIt)
     EXPECT_EQ(asked.err, one.err);
 }
 
-// With no process to spare (RLIMIT_NPROC reached, as in many containers) the
-// reading falls back to one process: the same output, a warning, status 0.
+// With no process or thread to spare (RLIMIT_NPROC reached, as in many
+// containers) the reading falls back to one process on one thread: the same
+// output, status 0, and a warning when workers were asked for.
 // The limit does not hold for root, so as root the program runs as nobody,
 // from a copy that nobody may read.
 TEST(Workers, NoProcessToSpareFallsBackToOneReading)
@@ -199,24 +200,29 @@ TEST(Workers, NoProcessToSpareFallsBackToOneReading)
     // The test's own temporary folders opened to nobody too (the ones above them are the system's).
     ::chmod(tmp.c_str(), 0755);
     ::chmod(tmp.substr(0, tmp.rfind('/')).c_str(), 0755);
-    // The leak checker of a sanitizer build needs a thread of its own at the end, which the limit forbids.
-    std::string run = "ASAN_OPTIONS=detect_leaks=0 BTD_WORKERS=4 BTD_WORKER_RUN=3 LD_LIBRARY_PATH='" + dir +
-                      "/lib' prlimit --nproc=1 '" + dir +
-                      "/btdissect' --plugin-dir '" + dir + "/plugins' -V -r '" + dir + "/c.pcap' > '" + dir +
-                      "/out' 2> '" + dir + "/err'";
-    if (::geteuid() == 0) {
-        if (std::system("command -v su >/dev/null && id nobody >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "no su or no user nobody to run without root's exemption";
-        run = "su nobody -s /bin/sh -c \"" + run + "\"";
+    if (::geteuid() == 0 && std::system("command -v su >/dev/null && id nobody >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no su or no user nobody to run without root's exemption";
+    // -V would start workers; summary lines a thread that reads ahead.
+    for (std::string mode : {"-V", "-q -z proto", ""}) {
+        SCOPED_TRACE(mode);
+        // The leak checker of a sanitizer build needs a thread of its own at the end, which the limit forbids.
+        std::string run = "ASAN_OPTIONS=detect_leaks=0 BTD_WORKERS=4 BTD_WORKER_RUN=3 LD_LIBRARY_PATH='" + dir +
+                          "/lib' prlimit --nproc=1 '" + dir + "/btdissect' --plugin-dir '" + dir + "/plugins' " + mode +
+                          " -r '" + dir + "/c.pcap' > '" + dir + "/out' 2> '" + dir + "/err'";
+        if (::geteuid() == 0)
+            run = "su nobody -s /bin/sh -c \"" + run + "\"";
+        int rc = std::system(run.c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), 0);
+        std::ifstream o(dir + "/out"), e(dir + "/err");
+        std::string out((std::istreambuf_iterator<char>(o)), {}), err((std::istreambuf_iterator<char>(e)), {});
+        if (mode == "-V")
+            EXPECT_NE(err.find("reading with one process"), std::string::npos) << err;
+        else
+            EXPECT_EQ(err, "");
+        RunResult one = run_btdissect(mode + " -r '" BTD_SOURCE_DIR "/examples/bluetooth-session.pcap'");
+        EXPECT_EQ(out, one.out);
     }
-    int rc = std::system(run.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0);
-    std::ifstream o(dir + "/out"), e(dir + "/err");
-    std::string out((std::istreambuf_iterator<char>(o)), {}), err((std::istreambuf_iterator<char>(e)), {});
-    EXPECT_NE(err.find("reading with one process"), std::string::npos) << err;
-    RunResult one = run_btdissect("-V -r '" BTD_SOURCE_DIR "/examples/bluetooth-session.pcap'");
-    EXPECT_EQ(out, one.out);
 }
 
 // A capture cut short while the workers read it: whichever ends the workers
