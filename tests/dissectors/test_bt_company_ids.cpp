@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -61,11 +60,22 @@ TEST(BtCompanyIds, EveryRowOfTheAssignedNumbers)
     std::stringstream text;
     text << in.rdbuf();
     std::string json = text.str();
-    std::regex row(R"(\{\s*"code"\s*:\s*(\d+)\s*,\s*"name"\s*:\s*"((?:[^"\\]|\\.)*)\"\s*\})");
+    // Each row is { "code": N, "name": "..." }: read without a JSON library.
     size_t rows = 0;
-    for (auto it = std::sregex_iterator(json.begin(), json.end(), row); it != std::sregex_iterator(); ++it) {
-        unsigned code = unsigned(std::stoul((*it)[1]));
-        std::string name = (*it)[2];
+    for (size_t at = json.find("\"code\""); at != std::string::npos; at = json.find("\"code\"", at)) {
+        size_t colon = json.find(':', at);
+        ASSERT_NE(colon, std::string::npos);
+        unsigned code = unsigned(std::stoul(json.substr(colon + 1, 12)));
+        size_t quote = json.find('"', json.find(':', json.find("\"name\"", colon)) + 1);
+        ASSERT_NE(quote, std::string::npos);
+        std::string name;
+        size_t i = quote + 1;
+        for (; i < json.size() && json[i] != '"'; ++i) {
+            name.push_back(json[i]);
+            if (json[i] == '\\' && i + 1 < json.size())
+                name.push_back(json[++i]);
+        }
+        at = i;
         rows++;
         const char *got = bt_company_name(guint16(code));
         ASSERT_NE(got, nullptr) << code;
