@@ -242,7 +242,7 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
     } else {
         writer.begin_after_others();
     }
-    Session session(false, 1);
+    Session session(false);
     // Another worker's frames only keep the decoders' state going.
     const DecodeMode own{writer.needs_tree(), true}, other{false, false};
     const test_stop stop = test_stop_of(w.index());

@@ -109,7 +109,6 @@ struct FrameResult {
     std::span<const DataSource> sources;
     frame_data* fd = nullptr;
     double rel_time = 0;        // seconds since the first frame (may be negative)
-    int slot = 0;               // the frame context that holds the result
 };
 
 struct DecodeMode {
@@ -161,12 +160,7 @@ class Session {
 public:
     // `keep_frames`: keep every frame's record (number, time, per-frame
     // data) for later passes; otherwise only the current frame's is kept.
-    // `slots`: the number of frame contexts used in turn.  With more than
-    // one, a frame's result (tree, columns, sources, per-frame data, and a
-    // copy of its bytes) stays valid until release() of its slot or until
-    // the slot comes round again, so that it can be written while the next
-    // frames decode.
-    explicit Session(bool keep_frames = true, int slots = 1);
+    explicit Session(bool keep_frames = true);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -176,17 +170,13 @@ public:
     frame_data* add_frame(const Record& rec);
     frame_data* frame(uint32_t number); // 1-based; null when not kept
 
-    // Decodes one frame in the next slot (whose earlier frame is released
-    // first).  The result, its tree and its data sources stay valid until
-    // the slot is released: end_frame(), release(), or the slot's next use.
+    // Decodes one frame (the one before is released first).  The result, its
+    // tree and its data sources stay valid until end_frame() or the next
+    // decode.
     FrameResult decode(frame_data* fd, const Record& rec, DecodeMode mode);
     FrameResult decode_with(frame_data* fd, const Record& rec, DecodeMode mode, LinkEntry entry, void* user);
     // Releases the buffers made while decoding the last frame (free routines run).
     void end_frame();
-    // The same for the frame held in `slot`.  On the decoding thread only.
-    void release(int slot);
-    int slot_count() const;
-    int next_slot() const; // the slot the next add_frame and decode use
 
     double rel_time(const frame_data* fd) const;
 

@@ -39,10 +39,9 @@ inline void add_source(btd_frame_context& c, tvbuff_t* tvb, const char* name)
     c.sources.push_back({name, tvb});
 }
 
-// One frame's context: what decoding it made (arena, columns, sources,
-// buffers with free routines), and in a single-pass reading its frame record,
-// per-frame data (a copy of its bytes, when the session keeps several, is in
-// the arena).
+// The frame's context: what decoding it made (arena, columns, sources,
+// buffers with free routines), and in a single-pass reading its frame record
+// and per-frame data.
 struct FrameSlot {
     btd_frame_context ctx;
     bool in_frame = false;
@@ -59,49 +58,26 @@ struct Session::Impl {
     int64_t first_ts = 0;
     std::vector<double> rel_times;       // kept frames: exact (signed) time since the first
     Arena frame_store; // p_alloc_proto_data for the whole reading, when frames are kept
-    std::vector<std::unique_ptr<FrameSlot>> slots;
-    size_t next = 0; // the slot of the next frame
-    size_t last = 0; // the slot of the last frame decoded
+    FrameSlot slot; // the frame being decoded, and in a single-pass reading its record
     std::unique_ptr<Dependencies> deps; // when tracked
 
     void release(FrameSlot& slot);
 };
 
-Session::Session(bool keep_frames, int slots) : impl_(new Impl)
+Session::Session(bool keep_frames) : impl_(new Impl)
 {
     impl_->keep_frames = keep_frames;
-    size_t n = slots < 1 ? 1 : size_t(slots);
-    for (size_t i = 0; i < n; ++i) {
-        impl_->slots.push_back(std::make_unique<FrameSlot>());
-        if (n > 1) {
-            // Many contexts alive at once: small blocks, grown as a frame needs.
-            impl_->slots.back()->ctx.arena.set_block_size(16 * 1024);
-            impl_->slots.back()->frame_store.set_block_size(4 * 1024);
-        }
-    }
     engine_init();
     run_init_routines();
 }
 
 Session::~Session()
 {
-    for (auto& slot : impl_->slots) {
-        impl_->release(*slot);
-        release_proto_data(slot->current);
-    }
+    impl_->release(impl_->slot);
+    release_proto_data(impl_->slot.current);
     for (frame_data& fd : impl_->frames)
         release_proto_data(fd);
     delete impl_;
-}
-
-int Session::slot_count() const
-{
-    return int(impl_->slots.size());
-}
-
-int Session::next_slot() const
-{
-    return int(impl_->next);
 }
 
 frame_data* Session::add_frame(const Record& rec)
@@ -121,9 +97,8 @@ frame_data* Session::add_frame(const Record& rec)
         fd = &s.frames.emplace_back();
         s.rel_times.push_back(double(rel) / 1e6);
     } else {
-        // Only the frames of the slots are kept: the one that had this
-        // slot before gives up its per-frame data.
-        FrameSlot& slot = *s.slots[s.next];
+        // Only the current frame is kept: the one before gives up its per-frame data.
+        FrameSlot& slot = s.slot;
         s.release(slot);
         release_proto_data(slot.current);
         slot.frame_store.reset();
@@ -150,9 +125,8 @@ frame_data* Session::frame(uint32_t number)
             return nullptr;
         return &s.frames[number - 1];
     }
-    for (auto& slot : s.slots)
-        if (slot->current.num == number && number != 0)
-            return &slot->current;
+    if (s.slot.current.num == number && number != 0)
+        return &s.slot.current;
     return nullptr;
 }
 
@@ -161,14 +135,8 @@ double Session::rel_time(const frame_data* fd) const
     const Impl& s = *impl_;
     if (s.keep_frames && fd->num >= 1 && fd->num <= s.rel_times.size())
         return s.rel_times[fd->num - 1];
-    if (!s.keep_frames) {
-        for (size_t i : {s.last, s.next})
-            if (fd == &s.slots[i]->current)
-                return s.slots[i]->current_rel;
-        for (const auto& slot : s.slots)
-            if (fd == &slot->current)
-                return slot->current_rel;
-    }
+    if (!s.keep_frames && fd == &s.slot.current)
+        return s.slot.current_rel;
     return fd->rel_secs + fd->rel_usecs / 1e6;
 }
 
@@ -201,13 +169,7 @@ void Session::Impl::release(FrameSlot& slot)
 
 void Session::end_frame()
 {
-    impl_->release(*impl_->slots[impl_->last]);
-}
-
-void Session::release(int slot)
-{
-    if (slot >= 0 && size_t(slot) < impl_->slots.size())
-        impl_->release(*impl_->slots[size_t(slot)]);
+    impl_->release(impl_->slot);
 }
 
 namespace {
@@ -232,11 +194,8 @@ FrameResult Session::decode(frame_data* fd, const Record& rec, DecodeMode mode)
 FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode mode, LinkEntry entry, void* user)
 {
     Impl& s = *impl_;
-    FrameSlot& slot = *s.slots[s.next];
+    FrameSlot& slot = s.slot;
     s.release(slot);
-    s.last = s.next;
-    if (++s.next == s.slots.size())
-        s.next = 0;
     btd_frame_context& c = slot.ctx;
     g_ctx = &c;
     slot.in_frame = true;
@@ -272,20 +231,12 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     uint32_t len = rec.len < kMaxFrameLength ? rec.len : kMaxFrameLength;
     tvbuff_t* tvb = c.arena.make<tvbuff_t>();
     tvb->data = rec.data;
-    if (s.slots.size() > 1) {
-        // The result outlives the reader's buffer: decode a copy, made in
-        // the arena beside the tree that points into it.
-        guint8* copy = static_cast<guint8*>(c.arena.alloc(caplen ? caplen : 1, 1));
-        if (caplen)
-            std::memcpy(copy, rec.data, caplen);
-        tvb->data = copy;
-    }
     tvb->length = gint(caplen);
     tvb->reported_length = gint(len < caplen ? caplen : len);
     tvb->ds_index = -1;
     add_source(c, tvb, "Frame");
 
-    // A single-pass frame's record is its slot's.
+    // A single-pass frame's record is the slot's.
     double rel = fd == &slot.current ? slot.current_rel : rel_time(fd);
     Status status = Status::Ok;
     const char* status_proto = "";
@@ -305,8 +256,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     fd->flags.visited = 1;
 
     // Every member given: the result is written once, not cleared first.
-    return FrameResult{root, column_text(c.cinfo, 0), column_text(c.cinfo, 1), status, status_proto, c.sources, fd, rel,
-                       int(s.last)};
+    return FrameResult{root, column_text(c.cinfo, 0), column_text(c.cinfo, 1), status, status_proto, c.sources, fd, rel};
 }
 
 } // namespace btd

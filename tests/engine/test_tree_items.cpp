@@ -182,16 +182,15 @@ TEST(TreeItems, ValuesAsReadMaskedAndSignExtended)
     s.end_frame();
 }
 
-// Thousands of items: many blocks' worth, in a plain session and in one of
-// several frame contexts (whose blocks are smaller).
+// Thousands of items: many blocks' worth.
 TEST(TreeItems, ATreeOfManyBlocks)
 {
     ensure_protocol();
     Layout l = lay_out(400);
     g_layout = &l;
     Record rec{l.bytes.data(), uint32_t(l.bytes.size()), uint32_t(l.bytes.size()), 0, 1, 0};
-    for (int slots : {1, 4}) {
-        Session s(false, slots);
+    {
+        Session s(false);
         for (int frame = 0; frame < 3; ++frame) {
             FrameResult r = s.decode_with(s.add_frame(rec), rec, DecodeMode{true, true}, add_cases, nullptr);
             EXPECT_EQ(r.status, Status::Ok);
@@ -202,8 +201,7 @@ TEST(TreeItems, ATreeOfManyBlocks)
 
 // Every subset is whole whether it came from the block in use or from a new
 // one: its bytes, lengths, place in the data source and parent, and no free
-// routine.  Enough of them fill many blocks, in a plain session and in one
-// of several frame contexts.
+// routine.  Enough of them fill many blocks.
 TEST(TreeItems, SubsetsAcrossManyBlocks)
 {
     ensure_protocol();
@@ -211,8 +209,8 @@ TEST(TreeItems, SubsetsAcrossManyBlocks)
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = uint8_t(i);
     Record rec{bytes.data(), uint32_t(bytes.size()), uint32_t(bytes.size()) + 10, 0, 1, 0};
-    for (int slots : {1, 4}) {
-        Session s(false, slots);
+    {
+        Session s(false);
         FrameResult r = s.decode_with(
             s.add_frame(rec), rec, DecodeMode{false, true},
             [](tvbuff_t* tvb, packet_info*, proto_tree*, void*) {

@@ -1,7 +1,5 @@
-// Two ways of decoding that the command line uses for speed: trees kept to
-// the fields an output looks at, and several frame contexts alive at once
-// so that frames can be written while the next ones decode.  Both must
-// leave every result exactly as plain decoding gives it.
+// Trees kept to the fields an output looks at, which the command line uses
+// for speed: every value must be exactly as plain decoding gives it.
 #include "tests/support/harness.h"
 
 #include "capture/capture.h"
@@ -183,97 +181,6 @@ TEST(KeptTree, LeftOutItemsAbsorbTheirCallsAndPassTheirChildrenOn)
     EXPECT_EQ(r.status, Status::Malformed);
     EXPECT_FALSE(r.tree->first_child);
     s.end_frame();
-}
-
-int g_freed = 0;
-void count_free(void*)
-{
-    ++g_freed;
-}
-
-TEST(FrameSlots, ResultsStayValidUntilTheirSlotIsReleasedOrComesRound)
-{
-    test::Capture warm;
-    std::vector<Frame> frames = read_example();
-    constexpr int kSlots = 4;
-
-    // Plain decoding: each frame's summary and detail text, rendered at once.
-    auto render = [](const FrameResult& r) {
-        std::string out(r.protocol);
-        out += "|";
-        out += r.info;
-        for (const DataSource& ds : r.sources) {
-            out += "|";
-            out += ds.name;
-            out += ":";
-            for (gint i = 0; i < ds.tvb->length; ++i)
-                out += std::to_string(ds.tvb->data[i]) + ",";
-        }
-        std::vector<bool> all(size_t(field_count()), true);
-        std::vector<std::string> items;
-        collect(r.tree, all, items);
-        for (const auto& i : items)
-            out += "|" + i;
-        return out;
-    };
-    std::vector<std::string> plain;
-    {
-        Session s(false);
-        for (const Frame& f : frames) {
-            frame_data* fd = s.add_frame(f.rec);
-            plain.push_back(render(s.decode(fd, f.rec, DecodeMode{true, true})));
-            s.end_frame();
-        }
-    }
-
-    // With slots: a frame is rendered only once the next kSlots - 1 frames
-    // have decoded, from a record buffer that has been overwritten since.
-    Session s(false, kSlots);
-    EXPECT_EQ(s.slot_count(), kSlots);
-    std::vector<FrameResult> held;
-    std::vector<uint8_t> scratch;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (held.size() == size_t(kSlots) - 1) {
-            EXPECT_EQ(render(held.front()), plain[i - held.size()]) << "frame " << i + 1 - held.size();
-            s.release(held.front().slot);
-            held.erase(held.begin());
-        }
-        scratch = frames[i].bytes;
-        Record rec = frames[i].rec;
-        rec.data = scratch.data();
-        int expect_slot = s.next_slot();
-        frame_data* fd = s.add_frame(rec);
-        FrameResult r = s.decode(fd, rec, DecodeMode{true, true});
-        EXPECT_EQ(r.slot, expect_slot);
-        std::fill(scratch.begin(), scratch.end(), 0xEE); // the reader's buffer moves on
-        held.push_back(r);
-    }
-    for (size_t k = 0; k < held.size(); ++k)
-        EXPECT_EQ(render(held[k]), plain[frames.size() - held.size() + k]);
-
-    // A slot's buffers and their free routines go when the slot is
-    // released, or when it comes round again.
-    ensure_test_protocol();
-    g_freed = 0;
-    g_body = [](tvbuff_t* tvb, packet_info*, proto_tree*) {
-        tvbuff_t* t = tvb_new_real_data(tvb->data, 1, 1);
-        tvb_set_free_cb(t, count_free);
-    };
-    const uint8_t bytes[] = {1};
-    Record rec{bytes, 1, 1, 0, 1, 0};
-    Session t(false, 2);
-    FrameResult a = t.decode_with(t.add_frame(rec), rec, DecodeMode{}, body_entry, nullptr);
-    FrameResult b = t.decode_with(t.add_frame(rec), rec, DecodeMode{}, body_entry, nullptr);
-    EXPECT_NE(a.slot, b.slot);
-    EXPECT_EQ(g_freed, 0);
-    t.release(a.slot);
-    EXPECT_EQ(g_freed, 1);
-    t.release(a.slot); // twice is once
-    EXPECT_EQ(g_freed, 1);
-    t.decode_with(t.add_frame(rec), rec, DecodeMode{}, body_entry, nullptr); // slot a again
-    EXPECT_EQ(g_freed, 1);
-    t.decode_with(t.add_frame(rec), rec, DecodeMode{}, body_entry, nullptr); // slot b comes round
-    EXPECT_EQ(g_freed, 2);
 }
 
 } // namespace
