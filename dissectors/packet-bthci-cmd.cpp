@@ -1506,11 +1506,6 @@ static const int *const advertising_event_properties[] = {
     &hf_bthci_cmd_advertising_event_properties_anonymous,
     &hf_bthci_cmd_advertising_event_properties_include_tx_power,
 };
-static const int *const phy_bits[] = {
-    &hf_bthci_cmd_phy_le_1m,
-    &hf_bthci_cmd_phy_le_2m,
-    &hf_bthci_cmd_phy_le_coded,
-};
 static const int *const hold_mode_activity[] = {
     &hf_bthci_cmd_hold_mode_act_page,
     &hf_bthci_cmd_hold_mode_act_inquiry,
