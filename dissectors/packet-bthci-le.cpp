@@ -528,6 +528,7 @@ struct le_layout {
     std::span<const le_row> rows;
     le_tail tail = TAIL_NONE;
     gint tail_offset = 0;
+    std::span<const le_row> more{}; /* a later version's parameters, after the rows of the first */
 };
 
 /* Offsets count from the event code: the subevent code is at 2, its parameters from 3. */
@@ -558,18 +559,8 @@ static const le_row rows_enhanced_connection_complete[] = {
     {&hf_le_central_clock_accuracy, 32, 1},
 };
 
-static const le_row rows_enhanced_connection_complete_v2[] = {
-    {&hf_bthci_evt_status, 3, 1},
-    {&hf_bthci_evt_connection_handle, 4, 2},
-    {&hf_bthci_evt_role, 6, 1},
-    {&hf_le_address_type, 7, 1},
-    {&hf_bthci_evt_bd_addr, 8, 6, LE_ADDR, 7},
-    {&hf_bthci_evt_bd_addr, 14, 6, LE_NOTE, 0, " (Local Resolvable Private Address)"},
-    {&hf_bthci_evt_bd_addr, 20, 6, LE_NOTE, 0, " (Peer Resolvable Private Address)"},
-    {&hf_le_conn_interval, 26, 2, LE_MS_1_25},
-    {&hf_le_peripheral_latency, 28, 2},
-    {&hf_le_supervision_timeout, 30, 2, LE_MS_10},
-    {&hf_le_central_clock_accuracy, 32, 1},
+/* version 2: the parameters it adds after those of version 1 */
+static const le_row rows_enhanced_connection_complete_v2_more[] = {
     {&hf_le_adv_handle, 33, 1},
     {&hf_le_sync_handle, 34, 2},
 };
@@ -643,15 +634,8 @@ static const le_row rows_periodic_sync_established[] = {
     {&hf_le_advertiser_clock_accuracy, 17, 1},
 };
 
-static const le_row rows_periodic_sync_established_v2[] = {
-    {&hf_bthci_evt_status, 3, 1},
-    {&hf_le_sync_handle, 4, 2},
-    {&hf_le_adv_sid, 6, 1},
-    {&hf_le_address_type, 7, 1},
-    {&hf_bthci_evt_bd_addr, 8, 6, LE_ADDR, 7},
-    {&hf_le_advertiser_phy, 14, 1},
-    {&hf_le_periodic_adv_interval, 15, 2, LE_MS_1_25},
-    {&hf_le_advertiser_clock_accuracy, 17, 1},
+/* version 2: the parameters it adds after those of version 1 */
+static const le_row rows_periodic_sync_established_v2_more[] = {
     {&hf_le_num_subevents, 18, 1},
     {&hf_le_subevent_interval, 19, 1, LE_MS_1_25},
     {&hf_le_response_slot_delay, 20, 1, LE_MS_1_25},
@@ -743,17 +727,8 @@ static const le_row rows_sync_transfer_received[] = {
     {&hf_le_advertiser_clock_accuracy, 21, 1},
 };
 
-static const le_row rows_sync_transfer_received_v2[] = {
-    {&hf_bthci_evt_status, 3, 1},
-    {&hf_bthci_evt_connection_handle, 4, 2},
-    {&hf_le_service_data, 6, 2},
-    {&hf_le_sync_handle, 8, 2},
-    {&hf_le_adv_sid, 10, 1},
-    {&hf_le_address_type, 11, 1},
-    {&hf_bthci_evt_bd_addr, 12, 6, LE_ADDR, 11},
-    {&hf_le_advertiser_phy, 18, 1},
-    {&hf_le_periodic_adv_interval, 19, 2, LE_MS_1_25},
-    {&hf_le_advertiser_clock_accuracy, 21, 1},
+/* version 2: the parameters it adds after those of version 1 */
+static const le_row rows_sync_transfer_received_v2_more[] = {
     {&hf_le_num_subevents, 22, 1},
     {&hf_le_subevent_interval, 23, 1, LE_MS_1_25},
     {&hf_le_response_slot_delay, 24, 1, LE_MS_1_25},
@@ -779,23 +754,8 @@ static const le_row rows_cis_established[] = {
     {&hf_le_iso_interval, 29, 2, LE_MS_1_25},
 };
 
-static const le_row rows_cis_established_v2[] = {
-    {&hf_bthci_evt_status, 3, 1},
-    {&hf_bthci_evt_connection_handle, 4, 2},
-    {&hf_le_cig_sync_delay, 6, 3},
-    {&hf_le_cis_sync_delay, 9, 3},
-    {&hf_le_transport_latency_c_to_p, 12, 3},
-    {&hf_le_transport_latency_p_to_c, 15, 3},
-    {&hf_le_phy_c_to_p, 18, 1},
-    {&hf_le_phy_p_to_c, 19, 1},
-    {&hf_le_nse, 20, 1},
-    {&hf_le_bn_c_to_p, 21, 1},
-    {&hf_le_bn_p_to_c, 22, 1},
-    {&hf_le_ft_c_to_p, 23, 1},
-    {&hf_le_ft_p_to_c, 24, 1},
-    {&hf_le_max_pdu_c_to_p, 25, 2},
-    {&hf_le_max_pdu_p_to_c, 27, 2},
-    {&hf_le_iso_interval, 29, 2, LE_MS_1_25},
+/* version 2: the parameters it adds after those of version 1 */
+static const le_row rows_cis_established_v2_more[] = {
     {&hf_le_sub_interval, 31, 3},
     {&hf_le_max_sdu_c_to_p, 34, 2},
     {&hf_le_max_sdu_p_to_c, 36, 2},
@@ -941,13 +901,13 @@ static const le_layout le_layouts[] = {
     {0x21, rows_transmit_power_reporting},
     {0x22, rows_biginfo_report},
     {0x23, rows_subrate_change},
-    {0x24, rows_periodic_sync_established_v2},
+    {0x24, rows_periodic_sync_established, TAIL_NONE, 0, rows_periodic_sync_established_v2_more},
     {0x25, rows_periodic_report_v2, TAIL_PERIODIC_DATA, 12},
-    {0x26, rows_sync_transfer_received_v2},
+    {0x26, rows_sync_transfer_received, TAIL_NONE, 0, rows_sync_transfer_received_v2_more},
     {0x27, rows_subevent_data_request},
     {0x28, rows_response_report, TAIL_RESPONSES},
-    {0x29, rows_enhanced_connection_complete_v2},
-    {0x2A, rows_cis_established_v2},
+    {0x29, rows_enhanced_connection_complete, TAIL_NONE, 0, rows_enhanced_connection_complete_v2_more},
+    {0x2A, rows_cis_established, TAIL_NONE, 0, rows_cis_established_v2_more},
 };
 
 /* -- the parts of reports, offsets from the report's first byte -- */
@@ -1226,6 +1186,7 @@ void bthci_evt_dissect_le_meta(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tr
     }
 
     dissect_rows(tvb, tree, layout->rows, 0);
+    dissect_rows(tvb, tree, layout->more, 0);
     switch (layout->tail) {
     case TAIL_ADV_REPORTS:
         dissect_adv_reports(tvb, pinfo, tree);
