@@ -13,32 +13,6 @@
 
 /* ---- value tables of the later commands ---- */
 
-static const value_string cmd_io_capability_vals[] = {
-    {0x00, "DisplayOnly"},
-    {0x01, "DisplayYesNo"},
-    {0x02, "KeyboardOnly"},
-    {0x03, "NoInputNoOutput"},
-    {0, NULL},
-};
-
-static const value_string cmd_oob_data_present_vals[] = {
-    {0x00, "OOB authentication data not present"},
-    {0x01, "P-192 OOB authentication data present"},
-    {0x02, "P-256 OOB authentication data present"},
-    {0x03, "P-192 and P-256 OOB authentication data present"},
-    {0, NULL},
-};
-
-static const value_string cmd_authentication_requirements_vals[] = {
-    {0x00, "MITM Protection Not Required - No Bonding"},
-    {0x01, "MITM Protection Required - No Bonding"},
-    {0x02, "MITM Protection Not Required - Dedicated Bonding"},
-    {0x03, "MITM Protection Required - Dedicated Bonding"},
-    {0x04, "MITM Protection Not Required - General Bonding"},
-    {0x05, "MITM Protection Required - General Bonding"},
-    {0, NULL},
-};
-
 static const value_string cmd_keypress_notification_vals[] = {
     {0x00, "Passkey entry started"},
     {0x01, "Passkey digit entered"},
@@ -110,28 +84,10 @@ static const value_string cmd_enable_vals[] = {
     {0, NULL},
 };
 
-static const value_string cmd_flow_direction_vals[] = {
-    {0x00, "Outgoing Flow"},
-    {0x01, "Incoming Flow"},
-    {0, NULL},
-};
-
-static const value_string cmd_scan_type_vals[] = {
-    {0x00, "Standard Scan"},
-    {0x01, "Interlaced Scan"},
-    {0, NULL},
-};
-
 static const value_string cmd_inquiry_mode_vals[] = {
     {0x00, "Standard Inquiry Result"},
     {0x01, "Inquiry Result with RSSI"},
     {0x02, "Inquiry Result with RSSI or Extended Inquiry Result"},
-    {0, NULL},
-};
-
-static const value_string cmd_fec_required_vals[] = {
-    {0x00, "FEC is not required"},
-    {0x01, "FEC is required"},
     {0, NULL},
 };
 
@@ -181,12 +137,6 @@ static const value_string cmd_logical_transport_type_vals[] = {
     {0x01, "BR/EDR SCO or eSCO"},
     {0x02, "LE CIS"},
     {0x03, "LE BIS"},
-    {0, NULL},
-};
-
-static const value_string cmd_which_clock_vals[] = {
-    {0x00, "Local Clock"},
-    {0x01, "Piconet Clock"},
     {0, NULL},
 };
 
@@ -345,12 +295,6 @@ static const value_string cmd_sca_vals[] = {
 static const value_string cmd_packing_vals[] = {
     {0x00, "Sequential"},
     {0x01, "Interleaved"},
-    {0, NULL},
-};
-
-static const value_string cmd_framing_vals[] = {
-    {0x00, "Unframed"},
-    {0x01, "Framed"},
     {0, NULL},
 };
 
@@ -1049,9 +993,9 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_sync_packet_type_3ev3, {"Packet Type 3-EV3 may not be used", "bthci_cmd.sync_packet_type_3ev3", FT_BOOLEAN, 16, NULL, 0x80, "Synchronous Packet Type 3-EV3 may not be used", HFILL}},
     {&hf_bthci_cmd_sync_packet_type_2ev5, {"Packet Type 2-EV5 may not be used", "bthci_cmd.sync_packet_type_2ev5", FT_BOOLEAN, 16, NULL, 0x100, "Synchronous Packet Type 2-EV5 may not be used", HFILL}},
     {&hf_bthci_cmd_sync_packet_type_3ev5, {"Packet Type 3-EV5 may not be used", "bthci_cmd.sync_packet_type_3ev5", FT_BOOLEAN, 16, NULL, 0x200, "Synchronous Packet Type 3-EV5 may not be used", HFILL}},
-    {&hf_bthci_cmd_io_capability, {"IO Capability", "bthci_cmd.io_capability", FT_UINT8, BASE_HEX, VALS(cmd_io_capability_vals), 0x0, "IO Capability", HFILL}},
-    {&hf_bthci_cmd_oob_data_present, {"OOB Data Present", "bthci_cmd.oob_data_present", FT_UINT8, BASE_HEX, VALS(cmd_oob_data_present_vals), 0x0, "OOB Data Present", HFILL}},
-    {&hf_bthci_cmd_authentication_requirements, {"Authentication Requirements", "bthci_cmd.authentication_requirements", FT_UINT8, BASE_HEX, VALS(cmd_authentication_requirements_vals), 0x0, "Authentication Requirements", HFILL}},
+    {&hf_bthci_cmd_io_capability, {"IO Capability", "bthci_cmd.io_capability", FT_UINT8, BASE_HEX, VALS(bthci_io_capability_vals), 0x0, "IO Capability", HFILL}},
+    {&hf_bthci_cmd_oob_data_present, {"OOB Data Present", "bthci_cmd.oob_data_present", FT_UINT8, BASE_HEX, VALS(bthci_oob_data_present_vals), 0x0, "OOB Data Present", HFILL}},
+    {&hf_bthci_cmd_authentication_requirements, {"Authentication Requirements", "bthci_cmd.authentication_requirements", FT_UINT8, BASE_HEX, VALS(bthci_authentication_requirements_vals), 0x0, "Authentication Requirements", HFILL}},
     {&hf_bthci_cmd_numeric_value, {"Numeric Value", "bthci_cmd.numeric_value", FT_UINT32, BASE_DEC, NULL, 0x0, "Passkey entered by the user", HFILL}},
     {&hf_bthci_cmd_hash_c, {"Hash C", "bthci_cmd.hash_c", FT_BYTES, BASE_NONE, NULL, 0x0, "Simple Pairing Hash C (P-192)", HFILL}},
     {&hf_bthci_cmd_randomizer_r, {"Randomizer R", "bthci_cmd.randomizer_r", FT_BYTES, BASE_NONE, NULL, 0x0, "Simple Pairing Randomizer R (P-192)", HFILL}},
@@ -1108,15 +1052,15 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_sync_scan_window, {"Sync Scan Window", "bthci_cmd.sync_scan_window", FT_UINT16, BASE_DEC, NULL, 0x0, "Sync Scan Window", HFILL}},
     {&hf_bthci_cmd_sync_scan_interval, {"Sync Scan Interval", "bthci_cmd.sync_scan_interval", FT_UINT16, BASE_DEC, NULL, 0x0, "Sync Scan Interval", HFILL}},
     {&hf_bthci_cmd_default_link_policy_settings, {"Default Link Policy Settings", "bthci_cmd.default_link_policy_settings", FT_UINT16, BASE_HEX, NULL, 0x0, "Default Link Policy Settings", HFILL}},
-    {&hf_bthci_cmd_flow_direction, {"Flow Direction", "bthci_cmd.flow_direction", FT_UINT8, BASE_HEX, VALS(cmd_flow_direction_vals), 0x0, "Flow Direction", HFILL}},
+    {&hf_bthci_cmd_flow_direction, {"Flow Direction", "bthci_cmd.flow_direction", FT_UINT8, BASE_HEX, VALS(bthci_flow_direction_vals), 0x0, "Flow Direction", HFILL}},
     {&hf_bthci_cmd_token_bucket_size, {"Token Bucket Size", "bthci_cmd.token_bucket_size", FT_UINT32, BASE_DEC, NULL, 0x0, "Token bucket size, in bytes", HFILL}},
     {&hf_bthci_cmd_access_latency, {"Access Latency", "bthci_cmd.access_latency", FT_UINT32, BASE_DEC, NULL, 0x0, "Access latency, in microseconds", HFILL}},
     {&hf_bthci_cmd_min_remote_timeout, {"Min Remote Timeout", "bthci_cmd.min_remote_timeout", FT_UINT16, BASE_DEC, NULL, 0x0, "Min Remote Timeout", HFILL}},
     {&hf_bthci_cmd_min_local_timeout, {"Min Local Timeout", "bthci_cmd.min_local_timeout", FT_UINT16, BASE_DEC, NULL, 0x0, "Min Local Timeout", HFILL}},
-    {&hf_bthci_cmd_scan_type, {"Scan Type", "bthci_cmd.scan_type", FT_UINT8, BASE_HEX, VALS(cmd_scan_type_vals), 0x0, "Scan Type", HFILL}},
+    {&hf_bthci_cmd_scan_type, {"Scan Type", "bthci_cmd.scan_type", FT_UINT8, BASE_HEX, VALS(bthci_scan_type_vals), 0x0, "Scan Type", HFILL}},
     {&hf_bthci_cmd_inquiry_mode, {"Inquiry Mode", "bthci_cmd.inquiry_mode", FT_UINT8, BASE_HEX, VALS(cmd_inquiry_mode_vals), 0x0, "Inquiry Mode", HFILL}},
     {&hf_bthci_cmd_afh_channel_assessment_mode, {"AFH Channel Assessment Mode", "bthci_cmd.afh_channel_assessment_mode", FT_UINT8, BASE_HEX, VALS(cmd_en_disabled), 0x0, "AFH Channel Assessment Mode", HFILL}},
-    {&hf_bthci_cmd_fec_required, {"FEC Required", "bthci_cmd.fec_required", FT_UINT8, BASE_HEX, VALS(cmd_fec_required_vals), 0x0, "FEC Required", HFILL}},
+    {&hf_bthci_cmd_fec_required, {"FEC Required", "bthci_cmd.fec_required", FT_UINT8, BASE_HEX, VALS(bthci_fec_required_vals), 0x0, "FEC Required", HFILL}},
     {&hf_bthci_cmd_simple_pairing_mode, {"Simple Pairing Mode", "bthci_cmd.simple_pairing_mode", FT_UINT8, BASE_HEX, VALS(cmd_en_disabled), 0x0, "Simple Pairing Mode", HFILL}},
     {&hf_bthci_cmd_tx_power, {"TX Power", "bthci_cmd.tx_power", FT_INT8, BASE_DEC, NULL, 0x0, "Transmit power level, in dBm", HFILL}},
     {&hf_bthci_cmd_erroneous_data_reporting, {"Erroneous Data Reporting", "bthci_cmd.erroneous_data_reporting", FT_UINT8, BASE_HEX, VALS(cmd_en_disabled), 0x0, "Erroneous Data Reporting", HFILL}},
@@ -1189,7 +1133,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_direction, {"Direction", "bthci_cmd.direction", FT_UINT8, BASE_HEX, VALS(cmd_data_path_direction_vals), 0x0, "Direction", HFILL}},
     {&hf_bthci_cmd_codec_configuration_length, {"Codec Configuration Length", "bthci_cmd.codec_configuration_length", FT_UINT8, BASE_DEC, NULL, 0x0, "Codec Configuration Length", HFILL}},
     {&hf_bthci_cmd_codec_configuration, {"Codec Configuration", "bthci_cmd.codec_configuration", FT_BYTES, BASE_NONE, NULL, 0x0, "Codec Configuration", HFILL}},
-    {&hf_bthci_cmd_which_clock, {"Which Clock", "bthci_cmd.which_clock", FT_UINT8, BASE_HEX, VALS(cmd_which_clock_vals), 0x0, "Which Clock", HFILL}},
+    {&hf_bthci_cmd_which_clock, {"Which Clock", "bthci_cmd.which_clock", FT_UINT8, BASE_HEX, VALS(bthci_which_clock_vals), 0x0, "Which Clock", HFILL}},
     {&hf_bthci_cmd_length_so_far, {"Length So Far", "bthci_cmd.length_so_far", FT_UINT16, BASE_DEC, NULL, 0x0, "Length So Far", HFILL}},
     {&hf_bthci_cmd_amp_assoc_length, {"AMP ASSOC Length", "bthci_cmd.amp_assoc_length", FT_UINT16, BASE_DEC, NULL, 0x0, "AMP ASSOC Length", HFILL}},
     {&hf_bthci_cmd_remaining_length, {"AMP ASSOC Remaining Length", "bthci_cmd.remaining_length", FT_UINT16, BASE_DEC, NULL, 0x0, "AMP ASSOC Remaining Length", HFILL}},
@@ -1298,7 +1242,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_sdu_interval, {"SDU Interval", "bthci_cmd.sdu_interval", FT_UINT24, BASE_DEC, NULL, 0x0, "SDU Interval", HFILL}},
     {&hf_bthci_cmd_worst_case_sca, {"Worst Case SCA", "bthci_cmd.worst_case_sca", FT_UINT8, BASE_HEX, VALS(cmd_sca_vals), 0x0, "Worst Case SCA", HFILL}},
     {&hf_bthci_cmd_packing, {"Packing", "bthci_cmd.packing", FT_UINT8, BASE_HEX, VALS(cmd_packing_vals), 0x0, "Packing", HFILL}},
-    {&hf_bthci_cmd_framing, {"Framing", "bthci_cmd.framing", FT_UINT8, BASE_HEX, VALS(cmd_framing_vals), 0x0, "Framing", HFILL}},
+    {&hf_bthci_cmd_framing, {"Framing", "bthci_cmd.framing", FT_UINT8, BASE_HEX, VALS(bthci_framing_vals), 0x0, "Framing", HFILL}},
     {&hf_bthci_cmd_max_transport_latency_c_to_p, {"Max Transport Latency C To P", "bthci_cmd.max_transport_latency_c_to_p", FT_UINT16, BASE_DEC, NULL, 0x0, "Max Transport Latency C To P", HFILL}},
     {&hf_bthci_cmd_max_transport_latency_p_to_c, {"Max Transport Latency P To C", "bthci_cmd.max_transport_latency_p_to_c", FT_UINT16, BASE_DEC, NULL, 0x0, "Max Transport Latency P To C", HFILL}},
     {&hf_bthci_cmd_max_transport_latency, {"Max Transport Latency", "bthci_cmd.max_transport_latency", FT_UINT16, BASE_DEC, NULL, 0x0, "Max Transport Latency", HFILL}},

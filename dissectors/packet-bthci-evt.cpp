@@ -612,44 +612,12 @@ static const value_string evt_country_code_values[] = {
     {0, NULL},
 };
 
-static const value_string evt_flow_direction_vals[] = {
-    {0, "Outgoing Flow"},
-    {1, "Incoming Flow"},
-    {0, NULL},
-};
-
 /* Texts are Latin-1: 0xB5 is the micro sign. */
 static const value_string evt_air_mode_vals[] = {
     {0, "\xb5" "-law log"},
     {1, "A-law log"},
     {2, "CVSD"},
     {3, "Transparent Data"},
-    {0, NULL},
-};
-
-static const value_string evt_io_capability_vals[] = {
-    {0, "DisplayOnly"},
-    {1, "DisplayYesNo"},
-    {2, "KeyboardOnly"},
-    {3, "NoInputNoOutput"},
-    {0, NULL},
-};
-
-static const value_string evt_oob_data_present_vals[] = {
-    {0, "OOB authentication data not present"},
-    {1, "P-192 OOB authentication data present"},
-    {2, "P-256 OOB authentication data present"},
-    {3, "P-192 and P-256 OOB authentication data present"},
-    {0, NULL},
-};
-
-static const value_string evt_authentication_requirements_vals[] = {
-    {0, "MITM Protection Not Required - No Bonding"},
-    {1, "MITM Protection Required - No Bonding"},
-    {2, "MITM Protection Not Required - Dedicated Bonding"},
-    {3, "MITM Protection Required - Dedicated Bonding"},
-    {4, "MITM Protection Not Required - General Bonding"},
-    {5, "MITM Protection Required - General Bonding"},
     {0, NULL},
 };
 
@@ -694,12 +662,6 @@ static const value_string evt_amp_status_vals[] = {
     {0, NULL},
 };
 
-static const value_string evt_which_clock_vals[] = {
-    {0, "Local Clock"},
-    {1, "Piconet Clock"},
-    {0, NULL},
-};
-
 static const value_string evt_rx_status_vals[] = {
     {0, "Packet received successfully"},
     {1, "Packet not received"},
@@ -711,18 +673,6 @@ static const value_string evt_fragment_vals[] = {
     {1, "Starting fragment"},
     {2, "Ending fragment"},
     {3, "No fragmentation"},
-    {0, NULL},
-};
-
-static const value_string evt_fec_required_vals[] = {
-    {0, "FEC is not required"},
-    {1, "FEC is required"},
-    {0, NULL},
-};
-
-static const value_string evt_scan_type_vals[] = {
-    {0, "Standard Scan"},
-    {1, "Interlaced Scan"},
     {0, NULL},
 };
 
@@ -893,7 +843,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_evt_host_data_packet_length_sco, {"Host SCO Data Packet Length (bytes)", "bthci_evt.max_data_length_sco", FT_UINT8, BASE_DEC, NULL, 0x0, "Max Host SCO Data Packet length of data portion host is able to accept", HFILL}},
     {&hf_bthci_evt_host_total_num_acl_data_packets, {"Host Total Num ACL Data Packets", "bthci_evt.max_data_num_acl", FT_UINT16, BASE_DEC, NULL, 0x0, "Total Number of HCI ACL Data Packets that can be stored in the data buffers of the Host", HFILL}},
     {&hf_bthci_evt_host_total_num_sco_data_packets, {"Host Total Num SCO Data Packets", "bthci_evt.max_data_num_sco", FT_UINT16, BASE_DEC, NULL, 0x0, "Total Number of HCI SCO Data Packets that can be stored in the data buffers of the Host", HFILL}},
-    {&hf_bthci_evt_flow_direction, {"Flow Direction", "bthci_evt.flow_direction", FT_UINT8, BASE_HEX, VALS(evt_flow_direction_vals), 0x0, "Flow Direction", HFILL}},
+    {&hf_bthci_evt_flow_direction, {"Flow Direction", "bthci_evt.flow_direction", FT_UINT8, BASE_HEX, VALS(bthci_flow_direction_vals), 0x0, "Flow Direction", HFILL}},
     {&hf_bthci_evt_token_bucket_size, {"Token Bucket Size", "bthci_evt.token_bucket_size", FT_UINT32, BASE_DEC, NULL, 0x0, "Token Bucket Size, in bytes", HFILL}},
     {&hf_bthci_evt_access_latency, {"Access Latency", "bthci_evt.access_latency", FT_UINT32, BASE_DEC, NULL, 0x0, "Access Latency, in microseconds", HFILL}},
     {&hf_bthci_evt_page_number, {"Page Number", "bthci_evt.page_number", FT_UINT8, BASE_DEC, NULL, 0x0, "Page Number", HFILL}},
@@ -907,9 +857,9 @@ static hf_register_info hf[] = {
     {&hf_bthci_evt_max_rx_latency, {"Maximum RX Latency", "bthci_evt.max_rx_latency", FT_UINT16, BASE_DEC, NULL, 0x0, "Maximum RX Latency, in slots", HFILL}},
     {&hf_bthci_evt_min_remote_timeout, {"Minimum Remote Timeout", "bthci_evt.min_remote_timeout", FT_UINT16, BASE_DEC, NULL, 0x0, "Minimum Remote Timeout, in slots", HFILL}},
     {&hf_bthci_evt_min_local_timeout, {"Minimum Local Timeout", "bthci_evt.min_local_timeout", FT_UINT16, BASE_DEC, NULL, 0x0, "Minimum Local Timeout, in slots", HFILL}},
-    {&hf_bthci_evt_io_capability, {"IO Capability", "bthci_evt.io_capability", FT_UINT8, BASE_HEX, VALS(evt_io_capability_vals), 0x0, "IO Capability", HFILL}},
-    {&hf_bthci_evt_oob_data_present, {"OOB Data Present", "bthci_evt.oob_data_present", FT_UINT8, BASE_HEX, VALS(evt_oob_data_present_vals), 0x0, "OOB Data Present", HFILL}},
-    {&hf_bthci_evt_authentication_requirements, {"Authentication Requirements", "bthci_evt.authentication_requirements", FT_UINT8, BASE_HEX, VALS(evt_authentication_requirements_vals), 0x0, "Authentication Requirements", HFILL}},
+    {&hf_bthci_evt_io_capability, {"IO Capability", "bthci_evt.io_capability", FT_UINT8, BASE_HEX, VALS(bthci_io_capability_vals), 0x0, "IO Capability", HFILL}},
+    {&hf_bthci_evt_oob_data_present, {"OOB Data Present", "bthci_evt.oob_data_present", FT_UINT8, BASE_HEX, VALS(bthci_oob_data_present_vals), 0x0, "OOB Data Present", HFILL}},
+    {&hf_bthci_evt_authentication_requirements, {"Authentication Requirements", "bthci_evt.authentication_requirements", FT_UINT8, BASE_HEX, VALS(bthci_authentication_requirements_vals), 0x0, "Authentication Requirements", HFILL}},
     {&hf_bthci_evt_numeric_value, {"Numeric Value", "bthci_evt.numeric_value", FT_UINT32, BASE_DEC, NULL, 0x0, "Numeric Value", HFILL}},
     {&hf_bthci_evt_passkey, {"Passkey", "bthci_evt.passkey", FT_UINT32, BASE_DEC, NULL, 0x0, "Passkey", HFILL}},
     {&hf_bthci_evt_notification_type, {"Notification Type", "bthci_evt.notification_type", FT_UINT8, BASE_HEX, VALS(evt_notification_type_vals), 0x0, "Notification Type", HFILL}},
@@ -929,7 +879,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_evt_number_of_error_bits, {"Number of Error Bits", "bthci_evt.number_of_error_bits", FT_UINT32, BASE_DEC, NULL, 0x0, "Number of Error Bits", HFILL}},
     {&hf_bthci_evt_short_range_mode, {"Short Range Mode", "bthci_evt.short_range_mode", FT_UINT8, BASE_HEX, VALS(evt_enable_values), 0x0, "Short Range Mode", HFILL}},
     {&hf_bthci_evt_amp_status, {"AMP Status", "bthci_evt.amp_status", FT_UINT8, BASE_HEX, VALS(evt_amp_status_vals), 0x0, "AMP Status", HFILL}},
-    {&hf_bthci_evt_which_clock, {"Which Clock", "bthci_evt.which_clock", FT_UINT8, BASE_HEX, VALS(evt_which_clock_vals), 0x0, "Which Clock", HFILL}},
+    {&hf_bthci_evt_which_clock, {"Which Clock", "bthci_evt.which_clock", FT_UINT8, BASE_HEX, VALS(bthci_which_clock_vals), 0x0, "Which Clock", HFILL}},
     {&hf_bthci_evt_clock, {"Clock", "bthci_evt.clock", FT_UINT32, BASE_HEX, NULL, 0x0, "Bluetooth clock, in units of 312.5 microseconds", HFILL}},
     {&hf_bthci_evt_slot_offset, {"Slot Offset", "bthci_evt.slot_offset", FT_UINT16, BASE_DEC, NULL, 0x0, "Slot Offset, in microseconds", HFILL}},
     {&hf_bthci_evt_clock_accuracy, {"Accuracy", "bthci_evt.clock_accuracy", FT_UINT16, BASE_DEC, NULL, 0x0, "Clock accuracy, in units of 312.5 microseconds", HFILL}},
@@ -952,11 +902,11 @@ static hf_register_info hf[] = {
     {&hf_bthci_evt_remote_sam_rx_availability, {"Remote SAM RX Availability", "bthci_evt.remote_sam_rx_availability", FT_UINT8, BASE_HEX, NULL, 0x0, "Remote SAM RX Availability", HFILL}},
     {&hf_bthci_evt_encryption_key_size, {"Encryption Key Size", "bthci_evt.encryption_key_size", FT_UINT8, BASE_DEC, NULL, 0x0, "Encryption key size, in octets", HFILL}},
     {&hf_bthci_evt_eir, {"Extended Inquiry Response", "bthci_evt.eir", FT_NONE, BASE_NONE, NULL, 0x0, "Extended Inquiry Response", HFILL}},
-    {&hf_bthci_evt_fec_required, {"FEC Required", "bthci_evt.fec_required", FT_UINT8, BASE_HEX, VALS(evt_fec_required_vals), 0x0, "FEC Required", HFILL}},
+    {&hf_bthci_evt_fec_required, {"FEC Required", "bthci_evt.fec_required", FT_UINT8, BASE_HEX, VALS(bthci_fec_required_vals), 0x0, "FEC Required", HFILL}},
     {&hf_bthci_evt_lmp_handle, {"LMP Handle", "bthci_evt.lmp_handle", FT_UINT8, BASE_HEX, NULL, 0x0, "LMP Handle", HFILL}},
-    {&hf_bthci_evt_inquiry_scan_type, {"Inquiry Scan Type", "bthci_evt.inquiry_scan_type", FT_UINT8, BASE_HEX, VALS(evt_scan_type_vals), 0x0, "Inquiry Scan Type", HFILL}},
+    {&hf_bthci_evt_inquiry_scan_type, {"Inquiry Scan Type", "bthci_evt.inquiry_scan_type", FT_UINT8, BASE_HEX, VALS(bthci_scan_type_vals), 0x0, "Inquiry Scan Type", HFILL}},
     {&hf_bthci_evt_inquiry_mode, {"Inquiry Mode", "bthci_evt.inquiry_mode", FT_UINT8, BASE_HEX, VALS(evt_inquiry_mode_vals), 0x0, "Inquiry Mode", HFILL}},
-    {&hf_bthci_evt_page_scan_type, {"Page Scan Type", "bthci_evt.page_scan_type", FT_UINT8, BASE_HEX, VALS(evt_scan_type_vals), 0x0, "Page Scan Type", HFILL}},
+    {&hf_bthci_evt_page_scan_type, {"Page Scan Type", "bthci_evt.page_scan_type", FT_UINT8, BASE_HEX, VALS(bthci_scan_type_vals), 0x0, "Page Scan Type", HFILL}},
     {&hf_bthci_evt_afh_channel_assessment_mode, {"AFH Channel Assessment Mode", "bthci_evt.afh_channel_assessment_mode", FT_UINT8, BASE_HEX, VALS(evt_enable_values), 0x0, "AFH Channel Assessment Mode", HFILL}},
     {&hf_bthci_evt_simple_pairing_mode, {"Simple Pairing Mode", "bthci_evt.simple_pairing_mode", FT_UINT8, BASE_HEX, VALS(evt_enable_values), 0x0, "Simple Pairing Mode", HFILL}},
     {&hf_bthci_evt_hash_c, {"Hash C (P-192)", "bthci_evt.hash_c", FT_BYTES, BASE_NONE, NULL, 0x0, "Simple Pairing Hash C from the P-192 public key", HFILL}},

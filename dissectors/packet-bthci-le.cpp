@@ -267,12 +267,6 @@ static const value_string le_packet_status_vals[] = {
     {0, NULL},
 };
 
-static const value_string le_framing_vals[] = {
-    {0, "Unframed"},
-    {1, "Framed"},
-    {0, NULL},
-};
-
 static const value_string le_encryption_vals[] = {
     {0, "Unencrypted"},
     {1, "Encrypted"},
@@ -441,7 +435,7 @@ static hf_register_info hf[] = {
     {&hf_le_max_sdu_p_to_c, {"Max SDU Peripheral to Central", "bthci_evt.le_max_sdu_p_to_c", FT_UINT16, BASE_DEC, NULL, 0x0, "Largest SDU from the peripheral", HFILL}},
     {&hf_le_sdu_interval_c_to_p, {"SDU Interval Central to Peripheral (us)", "bthci_evt.le_sdu_interval_c_to_p", FT_UINT24, BASE_DEC, NULL, 0x0, "Time between SDUs from the central", HFILL}},
     {&hf_le_sdu_interval_p_to_c, {"SDU Interval Peripheral to Central (us)", "bthci_evt.le_sdu_interval_p_to_c", FT_UINT24, BASE_DEC, NULL, 0x0, "Time between SDUs from the peripheral", HFILL}},
-    {&hf_le_framing, {"Framing", "bthci_evt.le_framing", FT_UINT8, BASE_HEX, VALS(le_framing_vals), 0x0, "Framed or unframed PDUs", HFILL}},
+    {&hf_le_framing, {"Framing", "bthci_evt.le_framing", FT_UINT8, BASE_HEX, VALS(bthci_framing_vals), 0x0, "Framed or unframed PDUs", HFILL}},
     {&hf_le_cig_id, {"CIG ID", "bthci_evt.le_cig_id", FT_UINT8, BASE_HEX, NULL, 0x0, "Connected isochronous group", HFILL}},
     {&hf_le_cis_id, {"CIS ID", "bthci_evt.le_cis_id", FT_UINT8, BASE_HEX, NULL, 0x0, "Connected isochronous stream", HFILL}},
     {&hf_le_big_handle, {"BIG Handle", "bthci_evt.le_big_handle", FT_UINT8, BASE_HEX, NULL, 0x0, "Broadcast isochronous group", HFILL}},

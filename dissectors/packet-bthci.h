@@ -515,6 +515,63 @@ inline const value_string cmd_status_vals[] = {
     {0, NULL},
 };
 
+/* Values of parameters that commands and events both carry. */
+inline const value_string bthci_authentication_requirements_vals[] = {
+    {0x00, "MITM Protection Not Required - No Bonding"},
+    {0x01, "MITM Protection Required - No Bonding"},
+    {0x02, "MITM Protection Not Required - Dedicated Bonding"},
+    {0x03, "MITM Protection Required - Dedicated Bonding"},
+    {0x04, "MITM Protection Not Required - General Bonding"},
+    {0x05, "MITM Protection Required - General Bonding"},
+    {0, NULL},
+};
+
+inline const value_string bthci_fec_required_vals[] = {
+    {0x00, "FEC is not required"},
+    {0x01, "FEC is required"},
+    {0, NULL},
+};
+
+inline const value_string bthci_flow_direction_vals[] = {
+    {0x00, "Outgoing Flow"},
+    {0x01, "Incoming Flow"},
+    {0, NULL},
+};
+
+inline const value_string bthci_framing_vals[] = {
+    {0x00, "Unframed"},
+    {0x01, "Framed"},
+    {0, NULL},
+};
+
+inline const value_string bthci_io_capability_vals[] = {
+    {0x00, "DisplayOnly"},
+    {0x01, "DisplayYesNo"},
+    {0x02, "KeyboardOnly"},
+    {0x03, "NoInputNoOutput"},
+    {0, NULL},
+};
+
+inline const value_string bthci_oob_data_present_vals[] = {
+    {0x00, "OOB authentication data not present"},
+    {0x01, "P-192 OOB authentication data present"},
+    {0x02, "P-256 OOB authentication data present"},
+    {0x03, "P-192 and P-256 OOB authentication data present"},
+    {0, NULL},
+};
+
+inline const value_string bthci_scan_type_vals[] = {
+    {0x00, "Standard Scan"},
+    {0x01, "Interlaced Scan"},
+    {0, NULL},
+};
+
+inline const value_string bthci_which_clock_vals[] = {
+    {0x00, "Local Clock"},
+    {0x01, "Piconet Clock"},
+    {0, NULL},
+};
+
 /* Command parameter values. */
 inline const value_string encrypt_mode_vals[] = {
     {0, "Encryption Disabled"},
