@@ -92,11 +92,17 @@ struct BoundsError {
     int proto;
 };
 
+
 // The frame being decoded (one dissection thread).
 // Seen by the engine alone: reached without going through the library's
 // table of addresses, on every tree call, subset and column write.
 #define BTD_ENGINE_ONLY __attribute__((visibility("hidden")))
 extern btd_frame_context* g_ctx BTD_ENGINE_ONLY;
+
+// Raises the bounds failure of `kind` in the decoder of `proto`: back to the
+// catch point of the frame being decoded (engine/session.cpp), or thrown as a
+// BoundsError outside one.
+[[noreturn]] void raise_bounds(Status kind, int proto) BTD_ENGINE_ONLY;
 
 // Every registered field (protocols too) by index, kept by the registry so
 // that a tree call finds its field with one load.

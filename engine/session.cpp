@@ -2,6 +2,18 @@
 // of one frame with its single catch point for the bounds failure.
 #include "engine/context.h"
 
+#include <unwind.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define BTD_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BTD_ASAN 1
+#endif
+#endif
+#ifdef BTD_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -183,7 +195,68 @@ void default_entry(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, void* us
     dissect_link_layer(*static_cast<LinkLayerCall*>(user)->rec, tvb, pinfo, tree);
 }
 
+/*
+ * The catch point of a frame's bounds failure.  A C++ throw walks the frames
+ * between the accessor and here twice: once to find the handler, once to run
+ * the cleanups.  The place of the catch is known, so the failure walks them
+ * once (a forced unwind, which runs the cleanups: the decoders' guards among
+ * them) and jumps here when it reaches this frame.  Measured with callgrind:
+ * a damaged frame cost some 39,900 instructions by a throw and 21,700 this
+ * way; setting the catch point costs a whole frame some 40.
+ */
+struct CatchPoint {
+    void* at[5]; // __builtin_setjmp's buffer: a few words, set at the cost of a few instructions
+    uintptr_t frame; // the frame of decode_guarded: the unwinding is over above it
+    _Unwind_Exception exc;
+};
+thread_local CatchPoint* t_catch __attribute__((tls_model("initial-exec"))) = nullptr;
+thread_local BoundsError t_error __attribute__((tls_model("initial-exec"))){};
+
+_Unwind_Reason_Code stop_at_catch(int, _Unwind_Action actions, _Unwind_Exception_Class, _Unwind_Exception*,
+                                  _Unwind_Context* context, void* arg)
+{
+    CatchPoint* cp = static_cast<CatchPoint*>(arg);
+    if ((actions & _UA_END_OF_STACK) || _Unwind_GetCFA(context) > cp->frame)
+        __builtin_longjmp(cp->at, 1);
+    return _URC_NO_REASON;
+}
+
+// Decodes the frame; false with `error` set when its bounds failure was raised.
+[[gnu::noinline]] bool decode_guarded(tvbuff_t* tvb, packet_info* pinfo, proto_tree* root, double rel, LinkEntry entry,
+                                      void* user, BoundsError& error)
+{
+    CatchPoint cp;
+    cp.frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    CatchPoint* const outer = t_catch;
+    t_catch = &cp;
+    if (__builtin_setjmp(cp.at) != 0) {
+        t_catch = outer;
+        error = t_error;
+        return false;
+    }
+    dissect_frame_item(tvb, pinfo, root, rel);
+    entry(tvb, pinfo, root, user);
+    t_catch = outer;
+    return true;
+}
+
 } // namespace
+
+void raise_bounds(Status kind, int proto)
+{
+    CatchPoint* cp = t_catch;
+    if (!cp)
+        throw BoundsError{kind, proto};
+    t_error = {kind, proto};
+#ifdef BTD_ASAN
+    // The frames left are not returned from: their stack is no longer theirs.
+    __asan_handle_no_return();
+#endif
+    std::memset(&cp->exc, 0, sizeof cp->exc);
+    cp->exc.exception_class = 0x4254440042444e44ULL; // "BTD\0BDND"
+    _Unwind_ForcedUnwind(&cp->exc, stop_at_catch, cp);
+    std::abort(); // the unwinder could not reach the catch point
+}
 
 FrameResult Session::decode(frame_data* fd, const Record& rec, DecodeMode mode)
 {
@@ -240,10 +313,8 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
     double rel = fd == &slot.current ? slot.current_rel : rel_time(fd);
     Status status = Status::Ok;
     const char* status_proto = "";
-    try {
-        dissect_frame_item(tvb, &pinfo, root, rel);
-        entry(tvb, &pinfo, root, user);
-    } catch (const BoundsError& e) {
+    BoundsError e{};
+    if (!decode_guarded(tvb, &pinfo, root, rel, entry, user, e)) {
         status = e.kind;
         const ProtocolInfo* p = protocol_info(e.proto);
         status_proto = p ? p->short_name : "";

@@ -97,7 +97,7 @@ const header_field_info* checked_field(int hfindex)
     const header_field_info* hfi = btd::field_at(hfindex);
     if (!hfi) [[unlikely]] {
         // A decoder that adds a field it never registered: treat as malformed.
-        throw btd::BoundsError{btd::Status::Malformed, g_ctx ? g_ctx->current_proto : -1};
+        btd::raise_bounds(btd::Status::Malformed, g_ctx ? g_ctx->current_proto : -1);
     }
     return hfi;
 }

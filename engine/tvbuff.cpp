@@ -14,7 +14,7 @@ void tvb_bounds_fail(const tvbuff_t* tvb, gint offset, gint length)
         if (end <= tvb->reported_length)
             kind = btd::Status::Truncated;
     }
-    throw btd::BoundsError{kind, g_ctx ? g_ctx->current_proto : -1};
+    btd::raise_bounds(kind, g_ctx ? g_ctx->current_proto : -1);
 }
 
 guint tvb_length(tvbuff_t* tvb)

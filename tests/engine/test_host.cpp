@@ -149,6 +149,51 @@ TEST(HostBounds, EveryAccessorAndValueItemChecksItsBytes)
 
 // The rest of a buffer (-1, -1) has a call of its own: the view it makes,
 // and the failure past the end, are those of the general call.
+// A bounds failure ends the frame's decoding where it is raised and runs
+// what the decoders between there and the frame's top leave to their
+// guards (a nesting depth, a pointer valid during a call), as a C++ throw
+// would: the next frame finds them as they were before.
+TEST(HostBounds, AFailureRunsTheGuardsOfTheDecodersItLeaves)
+{
+    static int depth = 0, unwound = 0;
+    struct guard {
+        guard() { ++depth; }
+        ~guard()
+        {
+            --depth;
+            ++unwound;
+        }
+    };
+    static std::function<void(tvbuff_t*, int)> nested;
+    nested = [](tvbuff_t* tvb, int level) {
+        guard g;
+        if (level < 5)
+            nested(tvb, level + 1);
+        else
+            tvb_get_guint8(tvb, 10); // past the end: raised five guards deep
+    };
+    for (bool tree : {true, false}) {
+        depth = unwound = 0;
+        Decoded d = run("00 01", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
+            proto_tree_add_text(t, tvb, 0, 1, "before");
+            nested(tvb, 1);
+            proto_tree_add_text(t, tvb, 0, 1, "never");
+        }, tree);
+        EXPECT_EQ(d.status, "malformed");
+        EXPECT_EQ(depth, 0);
+        EXPECT_EQ(unwound, 5);
+        if (tree) {
+            EXPECT_NE(d.with_text("before"), nullptr);
+            EXPECT_EQ(d.with_text("never"), nullptr);
+        }
+        // The next frame decodes whole.
+        Decoded next = run("00 01", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
+            proto_tree_add_text(t, tvb, 0, 1, "whole");
+        }, tree);
+        EXPECT_EQ(next.status, "ok");
+    }
+}
+
 TEST(HostBounds, RestOfABufferIsTheSameViewEitherWay)
 {
     static volatile int rest = -1; // not known to be -1 where it is used: the general call
