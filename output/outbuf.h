@@ -21,7 +21,7 @@ public:
     OutBuf& operator=(const OutBuf&) = delete;
     ~OutBuf() { std::free(begin_); }
 
-    void append(const char* s, size_t n)
+    [[gnu::always_inline]] void append(const char* s, size_t n)
     {
         if (size_t(end_ - p_) < n)
             grow(n);
