@@ -1005,10 +1005,10 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_dedicated_amp_key_length, {"Dedicated AMP Key Length", "bthci_cmd.dedicated_amp_key_length", FT_UINT8, BASE_DEC, NULL, 0x0, "Dedicated AMP Key Length", HFILL}},
     {&hf_bthci_cmd_dedicated_amp_key_type, {"Dedicated AMP Key Type", "bthci_cmd.dedicated_amp_key_type", FT_UINT8, BASE_HEX, NULL, 0x0, "Dedicated AMP Key Type", HFILL}},
     {&hf_bthci_cmd_dedicated_amp_key, {"Dedicated AMP Key", "bthci_cmd.dedicated_amp_key", FT_BYTES, BASE_NONE, NULL, 0x0, "Dedicated AMP Key", HFILL}},
-    {&hf_bthci_cmd_tx_flow_spec, {"Tx Flow Spec", "bthci_cmd.tx_flow_spec", FT_BYTES, BASE_NONE, NULL, 0x0, "Extended flow specification for the transmit direction", HFILL}},
-    {&hf_bthci_cmd_rx_flow_spec, {"Rx Flow Spec", "bthci_cmd.rx_flow_spec", FT_BYTES, BASE_NONE, NULL, 0x0, "Extended flow specification for the receive direction", HFILL}},
+    {&hf_bthci_cmd_tx_flow_spec, {"Tx Flow Specification", "bthci_cmd.tx_flow_spec", FT_BYTES, BASE_NONE, NULL, 0x0, "Extended flow specification for the transmit direction", HFILL}},
+    {&hf_bthci_cmd_rx_flow_spec, {"Rx Flow Specification", "bthci_cmd.rx_flow_spec", FT_BYTES, BASE_NONE, NULL, 0x0, "Extended flow specification for the receive direction", HFILL}},
     {&hf_bthci_cmd_logical_link_handle, {"Logical Link Handle", "bthci_cmd.logical_link_handle", FT_UINT16, BASE_HEX, NULL, 0x0, "Logical Link Handle", HFILL}},
-    {&hf_bthci_cmd_tx_flow_spec_id, {"Tx Flow Spec ID", "bthci_cmd.tx_flow_spec_id", FT_UINT8, BASE_DEC, NULL, 0x0, "Tx Flow Spec ID", HFILL}},
+    {&hf_bthci_cmd_tx_flow_spec_id, {"Tx Flow Specification ID", "bthci_cmd.tx_flow_spec_id", FT_UINT8, BASE_DEC, NULL, 0x0, "Tx Flow Specification ID", HFILL}},
     {&hf_bthci_cmd_flow_spec_identifier, {"Identifier", "bthci_cmd.flow_spec_identifier", FT_UINT8, BASE_HEX, NULL, 0x0, "Identifier of the extended flow specification", HFILL}},
     {&hf_bthci_cmd_flow_spec_service_type, {"Service Type", "bthci_cmd.flow_spec_service_type", FT_UINT8, BASE_HEX, VALS(cmd_service_types), 0x0, "Service type of the extended flow specification", HFILL}},
     {&hf_bthci_cmd_max_sdu_size, {"Maximum SDU Size", "bthci_cmd.max_sdu_size", FT_UINT16, BASE_DEC, NULL, 0x0, "Maximum SDU size, in bytes", HFILL}},
@@ -1372,7 +1372,7 @@ static hf_register_info hf[] = {
     {&hf_bthci_cmd_evt_mask2_05, {"Physical Link Recovery", "bthci_cmd.evt_mask2_05", FT_UINT32, BASE_HEX, VALS(cmd_boolean), 0x10, "Physical Link Recovery Bit", HFILL}},
     {&hf_bthci_cmd_evt_mask2_06, {"Logical Link Complete", "bthci_cmd.evt_mask2_06", FT_UINT32, BASE_HEX, VALS(cmd_boolean), 0x20, "Logical Link Complete Bit", HFILL}},
     {&hf_bthci_cmd_evt_mask2_07, {"Disconnection Logical Link Complete", "bthci_cmd.evt_mask2_07", FT_UINT32, BASE_HEX, VALS(cmd_boolean), 0x40, "Disconnection Logical Link Complete Bit", HFILL}},
-    {&hf_bthci_cmd_evt_mask2_08, {"Flow Spec Modify Complete", "bthci_cmd.evt_mask2_08", FT_UINT32, BASE_HEX, VALS(cmd_boolean), 0x80, "Flow Spec Modify Complete Bit", HFILL}},
+    {&hf_bthci_cmd_evt_mask2_08, {"Flow Specification Modify Complete", "bthci_cmd.evt_mask2_08", FT_UINT32, BASE_HEX, VALS(cmd_boolean), 0x80, "Flow Specification Modify Complete Bit", HFILL}},
     {&hf_bthci_cmd_evt_mask2_09, {"Number of Completed Data Blocks", "bthci_cmd.evt_mask2_09", FT_UINT32, BASE_HEX, VALS(cmd_boolean), 0x100, "Number of Completed Data Blocks Bit", HFILL}},
     {&hf_bthci_cmd_evt_mask2_0a, {"AMP Start Test", "bthci_cmd.evt_mask2_0a", FT_UINT32, BASE_HEX, VALS(cmd_boolean), 0x200, "AMP Start Test Bit", HFILL}},
     {&hf_bthci_cmd_evt_mask2_0b, {"AMP Test End", "bthci_cmd.evt_mask2_0b", FT_UINT32, BASE_HEX, VALS(cmd_boolean), 0x400, "AMP Test End Bit", HFILL}},
@@ -1700,7 +1700,7 @@ static const cmd_param link_control_params[] = {
     /* Logical Link Cancel */
     {0x3B, &hf_bthci_cmd_physical_link_handle, 3, 1},
     {0x3B, &hf_bthci_cmd_tx_flow_spec_id, 4, 1},
-    /* Flow Spec Modify */
+    /* Flow Specification Modify */
     {0x3C, &hf_bthci_cmd_logical_link_handle, 3, 2},
     {0x3C, &hf_bthci_cmd_tx_flow_spec, 5, 16, EXTENDED_FLOW_SPEC},
     {0x3C, &hf_bthci_cmd_rx_flow_spec, 21, 16, EXTENDED_FLOW_SPEC},
@@ -2982,9 +2982,9 @@ static void add_param(proto_tree *tree, int hf, tvbuff_t *tvb, gint offset, gint
     }
     proto_item *item = proto_tree_add_item(tree, hf, tvb, offset, length, little_endian);
     if (text == EXTENDED_FLOW_SPEC) {
-        proto_tree *spec = proto_item_add_subtree(item, ett_flow_spec);
+        proto_tree *efs = proto_item_add_subtree(item, ett_flow_spec);
         for (const list_item &part : extended_flow_spec_items)
-            proto_tree_add_item(spec, *part.field, tvb, offset + part.offset, part.length, TRUE);
+            proto_tree_add_item(efs, *part.field, tvb, offset + part.offset, part.length, TRUE);
         return;
     }
     append_param_text(item, tvb, offset, length, text);

@@ -204,7 +204,7 @@ inline const value_string cmd_opcode_vals[] = {
     {0x0439, "Accept Logical Link"},
     {0x043a, "Disconnect Logical Link"},
     {0x043b, "Logical Link Cancel"},
-    {0x043c, "Flow Spec Modify"},
+    {0x043c, "Flow Specification Modify"},
     {0x043d, "Enhanced Setup Synchronous Connection"},
     {0x043e, "Enhanced Accept Synchronous Connection Request"},
     {0x043f, "Truncated Page"},

@@ -827,7 +827,7 @@ TEST(BthciCmdLater, ExtendedFlowSpecifications)
     } cases[] = {
         {"01 38 04 21 05", 4}, // Create Logical Link: the physical link handle first
         {"01 39 04 21 05", 4}, // Accept Logical Link
-        {"01 3c 04 22 05 00", 5}, // Flow Spec Modify: the logical link handle first
+        {"01 3c 04 22 05 00", 5}, // Flow Specification Modify: the logical link handle first
     };
     Capture c;
     for (const auto& k : cases) {
@@ -1161,7 +1161,7 @@ TEST(BthciCmdLater, EventMaskPage2AndLeEventMask)
     expect_mask_bits(d, "evt_mask2",
                      {"Physical Link Complete", "Channel Selected", "Disconnection Physical Link Complete",
                       "Physical Link Loss Early Warning", "Physical Link Recovery", "Logical Link Complete",
-                      "Disconnection Logical Link Complete", "Flow Spec Modify Complete",
+                      "Disconnection Logical Link Complete", "Flow Specification Modify Complete",
                       "Number of Completed Data Blocks", "AMP Start Test", "AMP Test End", "AMP Receiver Report",
                       "Short Range Mode Change Complete", "AMP Status Change", "Triggered Clock Capture",
                       "Synchronization Train Complete", "Synchronization Train Received",
