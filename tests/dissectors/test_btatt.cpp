@@ -9,34 +9,16 @@
 
 #include "packet-btatt.h"
 #include "tests/support/harness.h"
+#include "tests/support/l2cap_frames.h"
 
 using namespace btd::test;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes le16(size_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-
-// An ACL packet (direction/type byte first) of connection `handle` holding one
-// whole L2CAP frame on `cid`.
-Bytes acl(uint16_t handle, bool incoming, uint16_t cid, const Bytes& payload)
-{
-    Bytes l2 = le16(payload.size()) + le16(cid) + payload;
-    return Bytes{uint8_t(incoming ? 0x02 : 0x82), uint8_t(handle), uint8_t(0x20 | (handle >> 8))} + le16(l2.size()) +
-           l2;
-}
-
 // ATT on the LE fixed channel of connection 0x0040: the local host is the
 // client (its requests are outgoing), the remote device the server.
-Bytes att_out(const char* pdu, uint16_t handle = 0x0040) { return acl(handle, false, 0x0004, hex(pdu)); }
-Bytes att_in(const char* pdu, uint16_t handle = 0x0040) { return acl(handle, true, 0x0004, hex(pdu)); }
+Bytes att_out(const char* pdu, uint16_t handle = 0x0040) { return acl_frame(handle, true, 0x0004, hex(pdu)); }
+Bytes att_in(const char* pdu, uint16_t handle = 0x0040) { return acl_frame(handle, false, 0x0004, hex(pdu)); }
 
 // Everything below the item of `field`, one line per item: indentation by
 // depth, the text, the filter name and the offset and length.  The opcode's
@@ -708,16 +690,16 @@ TEST(BtattBearers, FixedChannelAndBothPsms)
     // channels opened for PSM 0x001F (ATT over BR/EDR) and 0x0027 (enhanced ATT)
     for (const char* psm : {"1f 00", "27 00"}) {
         SCOPED_TRACE(psm);
-        cap.hci(acl(0x002a, false, 0x0001, hex("02 01 04 00") + hex(psm) + hex("40 00")));
-        cap.hci(acl(0x002a, true, 0x0001, hex("03 01 08 00 41 00 40 00 00 00 00 00")));
-        Decoded co = cap.hci(acl(0x002a, false, 0x0041, hex("0a 03 00")));
+        cap.hci(acl_frame(0x002a, true, 0x0001, hex("02 01 04 00") + hex(psm) + hex("40 00")));
+        cap.hci(acl_frame(0x002a, false, 0x0001, hex("03 01 08 00 41 00 40 00 00 00 00 00")));
+        Decoded co = cap.hci(acl_frame(0x002a, true, 0x0041, hex("0a 03 00")));
         EXPECT_EQ(co.protocol, "ATT");
         EXPECT_EQ(co.info, "<- Read Request, Handle: 0x0003");
         EXPECT_EQ(co.find("btl2cap.payload"), nullptr);
-        cap.hci(acl(0x002a, false, 0x0001, hex("06 02 04 00 41 00 40 00")));
+        cap.hci(acl_frame(0x002a, true, 0x0001, hex("06 02 04 00 41 00 40 00")));
     }
     // other fixed channels stay as they were (the AMP manager's: LE signalling is L2CAP's own)
-    Decoded other = cap.hci(acl(0x0040, true, 0x0003, hex("12 01 00 00")));
+    Decoded other = cap.hci(acl_frame(0x0040, false, 0x0003, hex("12 01 00 00")));
     EXPECT_EQ(other.protocol, "L2CAP");
     EXPECT_NE(other.find("btl2cap.payload"), nullptr);
 }

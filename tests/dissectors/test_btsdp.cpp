@@ -8,18 +8,11 @@
 
 #include "packet-btsdp.h"
 #include "tests/support/harness.h"
+#include "tests/support/l2cap_frames.h"
 
 using namespace btd::test;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 Bytes repeat(const Bytes& unit, size_t n)
 {

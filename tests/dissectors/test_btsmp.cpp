@@ -9,29 +9,11 @@
 
 #include "packet-btsmp.h"
 #include "tests/support/harness.h"
+#include "tests/support/l2cap_frames.h"
 
 using namespace btd::test;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes le16(size_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-
-// An ACL packet (direction/type byte first) of connection `handle` holding one
-// whole L2CAP frame on `cid`.
-Bytes acl(uint16_t handle, bool incoming, uint16_t cid, const Bytes& payload)
-{
-    Bytes l2 = le16(payload.size()) + le16(cid) + payload;
-    return Bytes{uint8_t(incoming ? 0x02 : 0x82), uint8_t(handle), uint8_t(0x20 | (handle >> 8))} + le16(l2.size()) +
-           l2;
-}
 
 // The items below the protocol item, the code's own item left out.
 std::string subtree(const Decoded& d)
@@ -272,9 +254,9 @@ TEST(BtsmpMethod, ShownOnThePairingResponseOfTheSameConnection)
         SCOPED_TRACE(tree);
         Capture cap;
         // the local host initiates on connection 0x0040; a Pairing Request on 0x0041 is no concern of it
-        cap.hci(acl(0x0040, false, 0x0006, hex("01 01 00 0d 10 07 07")), -1, tree);
-        cap.hci(acl(0x0041, false, 0x0006, hex("01 02 00 05 10 07 07")), -1, tree);
-        Decoded rsp = cap.hci(acl(0x0040, true, 0x0006, hex("02 04 00 0d 10 07 07")), -1, tree);
+        cap.hci(acl_frame(0x0040, true, 0x0006, hex("01 01 00 0d 10 07 07")), -1, tree);
+        cap.hci(acl_frame(0x0041, true, 0x0006, hex("01 02 00 05 10 07 07")), -1, tree);
+        Decoded rsp = cap.hci(acl_frame(0x0040, false, 0x0006, hex("02 04 00 0d 10 07 07")), -1, tree);
         EXPECT_EQ(rsp.protocol, "SMP");
         EXPECT_EQ(rsp.info, "-> Pairing Response: Numeric Comparison (LE Secure Connections)");
         Decoded again = cap.again(3);
@@ -284,15 +266,15 @@ TEST(BtsmpMethod, ShownOnThePairingResponseOfTheSameConnection)
                   "Pairing Method: Numeric Comparison (2) (LE Secure Connections) [from the Pairing Request and Response]");
         EXPECT_EQ(again.info, rsp.info);
         // the request was used: a second response finds none
-        Decoded second = cap.hci(acl(0x0040, true, 0x0006, hex("02 04 00 0d 10 07 07")), -1, tree);
+        Decoded second = cap.hci(acl_frame(0x0040, false, 0x0006, hex("02 04 00 0d 10 07 07")), -1, tree);
         EXPECT_EQ(second.info, "-> Pairing Response");
         // the other connection's pairing: legacy passkey entry
-        Decoded other = cap.hci(acl(0x0041, true, 0x0006, hex("02 00 00 05 10 07 07")), -1, tree);
+        Decoded other = cap.hci(acl_frame(0x0041, false, 0x0006, hex("02 00 00 05 10 07 07")), -1, tree);
         EXPECT_EQ(other.info, "-> Pairing Response: Passkey Entry (LE legacy pairing, responder displays, initiator "
                               "inputs)");
         // over BR/EDR the keys are derived: no method
-        cap.hci(acl(0x0042, false, 0x0007, hex("01 00 00 08 10 07 07")), -1, tree);
-        EXPECT_EQ(cap.hci(acl(0x0042, true, 0x0007, hex("02 00 00 08 10 07 07")), -1, tree).info,
+        cap.hci(acl_frame(0x0042, true, 0x0007, hex("01 00 00 08 10 07 07")), -1, tree);
+        EXPECT_EQ(cap.hci(acl_frame(0x0042, false, 0x0007, hex("02 00 00 08 10 07 07")), -1, tree).info,
                   "-> Pairing Response");
     }
 }
@@ -302,16 +284,16 @@ TEST(BtsmpMethod, PairingsWaitingForAResponseAreBounded)
     // SMP_MAX_PAIRINGS connections keep their request; the next one's response shows no method.
     Capture cap;
     for (uint16_t h = 1; h <= SMP_MAX_PAIRINGS + 1; ++h)
-        cap.hci(acl(h, false, 0x0006, hex("01 03 00 01 10 07 07")));
+        cap.hci(acl_frame(h, true, 0x0006, hex("01 03 00 01 10 07 07")));
     for (uint16_t h = 1; h <= SMP_MAX_PAIRINGS + 1; ++h) {
         SCOPED_TRACE(h);
-        EXPECT_EQ(cap.hci(acl(h, true, 0x0006, hex("02 03 00 01 10 07 07"))).info,
+        EXPECT_EQ(cap.hci(acl_frame(h, false, 0x0006, hex("02 03 00 01 10 07 07"))).info,
                   h <= SMP_MAX_PAIRINGS ? "-> Pairing Response: Just Works (LE legacy pairing)" : "-> Pairing Response");
     }
     // a new reading keeps none
-    cap.hci(acl(1, false, 0x0006, hex("01 03 00 01 10 07 07")));
+    cap.hci(acl_frame(1, true, 0x0006, hex("01 03 00 01 10 07 07")));
     cap.reread();
-    EXPECT_EQ(cap.hci(acl(1, true, 0x0006, hex("02 03 00 01 10 07 07"))).info, "-> Pairing Response");
+    EXPECT_EQ(cap.hci(acl_frame(1, false, 0x0006, hex("02 03 00 01 10 07 07"))).info, "-> Pairing Response");
 }
 
 TEST(BtsmpProgram, IdentityAddressFiltersMostSignificantByteFirst)
