@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,24 +33,7 @@ std::string report_with(const std::string &ad)
 // ("btad." dropped), indented two blanks per level below the structures.
 std::vector<std::string> ad_lines(const Decoded &d)
 {
-    std::vector<std::string> out;
-    const Item *ad = d.find("btad");
-    if (!ad)
-        return out;
-    for (size_t i = size_t(ad - d.items.data()) + 1; i < d.items.size() && d.items[i].depth > ad->depth; i++) {
-        const Item &item = d.items[i];
-        std::string field = item.field.rfind("btad.", 0) == 0 ? item.field.substr(5) : item.field;
-        out.push_back(std::string(size_t(2 * (item.depth - ad->depth - 1)), ' ') + field + "|" + item.text);
-    }
-    return out;
-}
-
-void dump(const std::vector<std::string> &lines)
-{
-    if (!std::getenv("BTD_DUMP_LINES"))
-        return;
-    for (const std::string &l : lines)
-        std::printf("             \"%s\",\n", l.c_str());
+    return d.field_lines(d.find("btad"), "btad.");
 }
 
 } // namespace
@@ -281,7 +263,7 @@ TEST(BtadStructures, EveryDecodedType)
         auto d = c.hci(report_with(k.ad));
         EXPECT_EQ(d.status, "ok");
         std::vector<std::string> got = ad_lines(d);
-        dump(got);
+        dump_lines(got);
         EXPECT_EQ(got, k.lines);
         // the report goes on after the data
         ASSERT_NE(d.find("bthci_evt.rssi"), nullptr);

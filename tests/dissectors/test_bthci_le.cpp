@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,33 +23,7 @@ const Item *event_item(const Decoded &d)
 // indented two blanks per level below the event's own items.
 std::vector<std::string> lines_of(const Decoded &d)
 {
-    std::vector<std::string> out;
-    const Item *evt = event_item(d);
-    if (!evt)
-        return out;
-    size_t first = size_t(evt - d.items.data()) + 1;
-    int skipped = 0;
-    for (size_t i = first; i < d.items.size() && d.items[i].depth > evt->depth; i++) {
-        const Item &item = d.items[i];
-        if (item.depth == evt->depth + 1 && skipped < 2) {
-            skipped++; // the code and the length
-            continue;
-        }
-        std::string field = item.field.empty() ? "-" : item.field;
-        if (field.rfind("bthci_evt.", 0) == 0)
-            field = field.substr(10);
-        out.push_back(std::string(size_t(2 * (item.depth - evt->depth - 1)), ' ') + field + "|" + item.text);
-    }
-    return out;
-}
-
-// Prints the lines as C++ string literals, to review a new case by eye.
-void dump(const std::vector<std::string> &lines)
-{
-    if (!std::getenv("BTD_DUMP_LINES"))
-        return;
-    for (const std::string &l : lines)
-        std::printf("             \"%s\",\n", l.c_str());
+    return d.field_lines(event_item(d), "bthci_evt.", 2);
 }
 
 // An incoming event frame: the capture header, then the event packet.
@@ -481,7 +454,7 @@ TEST(BthciLeSubevents, EveryFieldOfEverySubevent)
         EXPECT_TRUE(d.info.ends_with(" (" + name + ")")) << d.info;
         EXPECT_TRUE(event_item(d)->text.ends_with(" (" + name + ")")) << event_item(d)->text;
         std::vector<std::string> got = lines_of(d);
-        dump(got);
+        dump_lines(got);
         EXPECT_EQ(got, k.lines);
         // nothing of the event is left as bytes
         EXPECT_EQ(d.find("bthci_evt.params"), nullptr);
@@ -564,7 +537,7 @@ TEST(BthciLeAdvertisingReport, SeveralReportsEachWithAddressNameAndServices)
         "  rssi|RSSI (dB): -75",
     };
     std::vector<std::string> got = lines_of(d);
-    dump(got);
+    dump_lines(got);
     EXPECT_EQ(got, want);
 
     // each report's subtree covers its ten fixed bytes and its data, from the event type on
@@ -703,7 +676,7 @@ TEST(BthciLeExtendedAdvertisingReport, EachReportItsTypeBitsPhysAndData)
         "  le_data|Data: aabb",
     };
     std::vector<std::string> got = lines_of(d);
-    dump(got);
+    dump_lines(got);
     EXPECT_EQ(got, want);
 }
 

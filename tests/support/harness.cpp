@@ -210,6 +210,34 @@ std::vector<const Item*> Decoded::children(const Item* parent) const
     return v;
 }
 
+std::vector<std::string> Decoded::field_lines(const Item* top, std::string_view prefix, int skip) const
+{
+    std::vector<std::string> out;
+    if (!top)
+        return out;
+    int skipped = 0;
+    for (size_t i = size_t(top - items.data()) + 1; i < items.size() && items[i].depth > top->depth; i++) {
+        const Item& item = items[i];
+        if (item.depth == top->depth + 1 && skipped < skip) {
+            skipped++;
+            continue;
+        }
+        std::string field = item.field.empty() ? "-" : item.field;
+        if (!prefix.empty() && field.rfind(prefix, 0) == 0)
+            field = field.substr(prefix.size());
+        out.push_back(std::string(size_t(2 * (item.depth - top->depth - 1)), ' ') + field + "|" + item.text);
+    }
+    return out;
+}
+
+void dump_lines(const std::vector<std::string>& lines)
+{
+    if (!std::getenv("BTD_DUMP_LINES"))
+        return;
+    for (const std::string& l : lines)
+        std::printf("             \"%s\",\n", l.c_str());
+}
+
 // ---- Capture ------------------------------------------------------------------
 
 struct Capture::Impl {

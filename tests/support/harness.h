@@ -61,7 +61,16 @@ struct Decoded {
     const Item* text_starting(std::string_view prefix) const;
     // Direct children of `parent` (an element of `items`).
     std::vector<const Item*> children(const Item* parent) const;
+    // Every item inside `top` (an element of `items`, or null: none),
+    // depth-first, but its first `skip` children, as "field|text" lines
+    // indented two blanks a level below top's children: `prefix` dropped
+    // from the filter names, "-" for an item without one.
+    std::vector<std::string> field_lines(const Item* top, std::string_view prefix, int skip = 0) const;
 };
+
+// Prints lines as C++ string literals when BTD_DUMP_LINES is set, to review
+// a new test case by eye.
+void dump_lines(const std::vector<std::string>& lines);
 
 // One reading of a capture.  Making one runs the init routines, as the host
 // does before every read; frames are numbered from 1 in the order decoded.
