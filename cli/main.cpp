@@ -192,10 +192,13 @@ bool fields_of_interest(const Options& o, bool quiet, bool stats, std::vector<bo
     return true;
 }
 
-bool is_regular_file(const std::string& path)
+// The size of the regular file `path`; -1 for anything else.
+int64_t regular_file_size(const std::string& path)
 {
     struct stat st;
-    return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path == "-" || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return int64_t(st.st_size);
 }
 
 // A test hook: BTD_WORKER_TEST_STOP=I:N stops worker I (SIGSTOP) as it
@@ -300,11 +303,8 @@ int read_as_worker(const Options& o, Workers& w, const std::string& shown, int64
 // costs much to write, when nothing looks at every frame (no filter,
 // statistics or -w).  False when the workers cannot be started: then the
 // file is read by this process alone.
-bool read_in_workers(const Options& o, int n, const std::string& shown, int& exit_status)
+bool read_in_workers(const Options& o, int n, const std::string& shown, int64_t size, int& exit_status)
 {
-    struct stat st;
-    if (::stat(o.file.c_str(), &st) != 0 || !Workers::worth_it(int64_t(st.st_size)))
-        return false;
     std::fflush(stdout);
     std::fflush(stderr);
     Workers w;
@@ -313,7 +313,7 @@ bool read_in_workers(const Options& o, int n, const std::string& shown, int& exi
         std::fprintf(stderr, "btdissect: warning: %s; reading with one process\n", err.c_str());
         return false;
     }
-    exit_status = read_as_worker(o, w, shown, int64_t(st.st_size));
+    exit_status = read_as_worker(o, w, shown, size);
     return true;
 }
 
@@ -336,13 +336,14 @@ int read_capture(const Options& o)
         std::fprintf(stderr, "btdissect: -w: %s\n", err.c_str());
         return 2;
     }
+    const int64_t size = regular_file_size(o.file);
     if (!quiet && !o.two_pass && !sel.active() && sel.saver == nullptr && Writer::writes_much(o.output) &&
-        is_regular_file(o.file)) {
+        Workers::worth_it(size)) {
         int n = Workers::count();
         if (n > 1) {
             reader.reset();
             int status;
-            if (read_in_workers(o, n, shown, status))
+            if (read_in_workers(o, n, shown, size, status))
                 return status;
             reader = open_capture(o.file, err);
             if (!reader) {
@@ -361,7 +362,7 @@ int read_capture(const Options& o)
     // rounds, medians), summary lines took 0.127 s against 0.184 s and field
     // columns 0.205 s against 0.264 s, while -V and JSON took the same time
     // either way (0.75 and 1.08 s).  A pipe's records are taken as they come.
-    if (is_regular_file(o.file) && (quiet || !writer.writes_much()))
+    if (size >= 0 && (quiet || !writer.writes_much()))
         reader = read_ahead(std::move(reader));
     const bool tree = (!quiet && writer.needs_tree()) || sel.active();
     std::vector<bool> interest;
