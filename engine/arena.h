@@ -105,6 +105,17 @@ public:
     template <class T> [[gnu::always_inline]] T* try_alloc_cleared() { return try_take<T, true>(); }
     // The same for a caller that writes every member itself: not cleared.
     template <class T> [[gnu::always_inline]] T* try_alloc() { return try_take<T, false>(); }
+    // `n` bytes from the current block, aligned as alloc's are; null when
+    // it has no room (then alloc takes them, out of line).
+    [[gnu::always_inline]] void* try_alloc(size_t n)
+    {
+        constexpr uintptr_t align = alignof(std::max_align_t);
+        uintptr_t p = (reinterpret_cast<uintptr_t>(ptr_) + align - 1) & ~(align - 1);
+        if (!ptr_ || p + n + kGap > reinterpret_cast<uintptr_t>(end_))
+            return nullptr;
+        ptr_ = reinterpret_cast<char*>(p + n + kGap);
+        return expose(reinterpret_cast<char*>(p), n);
+    }
 
     char* strdup(const char* s, size_t n)
     {

@@ -5,7 +5,9 @@
 
 namespace btd {
 
-void Dependencies::used(int proto, guint32 key, uint32_t frame)
+// Out of line from the calls below, so that a reading which records nothing
+// passes them without saving a register.
+[[gnu::noinline]] void Dependencies::used(int proto, guint32 key, uint32_t frame)
 {
     auto it = learnt_from_.find(state_key(proto, key));
     if (it == learnt_from_.end() || it->second == frame)
@@ -27,7 +29,7 @@ void Dependencies::used(int proto, guint32 key, uint32_t frame)
     deps_.push_back(dep);
 }
 
-void Dependencies::learnt(int proto, guint32 key, uint32_t frame)
+[[gnu::noinline]] void Dependencies::learnt(int proto, guint32 key, uint32_t frame)
 {
     uint64_t k = state_key(proto, key);
     auto it = learnt_from_.find(k);

@@ -242,10 +242,19 @@ dissector_handle_t create_dissector_handle(dissector_t dissector, int proto)
     return &r.handles.emplace_back(dissector_handle{dissector, proto, p ? p->filter_name : ""});
 }
 
+namespace {
+// A null handle's decoder, out of line: the common call then saves only the
+// registers its own work needs.
+[[gnu::noinline, gnu::cold]] dissector_handle_t data_or(dissector_handle_t handle)
+{
+    return handle ? handle : btd::data_handle();
+}
+} // namespace
+
 void call_dissector(dissector_handle_t handle, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
 {
-    if (!handle)
-        handle = btd::data_handle();
+    if (!handle) [[unlikely]]
+        handle = data_or(handle);
     btd_frame_context* ctx = btd::g_ctx;
     int saved = ctx->current_proto;
     ctx->current_proto = handle->proto;

@@ -350,26 +350,50 @@ void p_add_proto_data(frame_data* fd, int proto, void* data)
     fd->pfd = p;
 }
 
-void* p_alloc_proto_data(frame_data* fd, int proto, size_t size)
+namespace {
+
+constexpr size_t kEntry = (sizeof(btd_proto_data) + 15) & ~size_t(15);
+
+// The entry at `mem` and its `size` zeroed bytes after it, first in the frame's list.
+[[gnu::always_inline]] inline void* add_entry(char* mem, frame_data* fd, int proto, size_t size)
 {
-    // The entry and its data in one allocation, the data after the entry.
-    constexpr size_t kEntry = (sizeof(btd_proto_data) + 15) & ~size_t(15);
-    char* mem = static_cast<char*>(g_ctx->frame_store->alloc(kEntry + (size ? size : 1)));
     void* data = mem + kEntry;
-    std::memset(data, 0, size);
     btd_proto_data* p = reinterpret_cast<btd_proto_data*>(mem);
     p->proto = proto;
     p->data = data;
     p->next = fd->pfd;
     fd->pfd = p;
-    return data;
+    return std::memset(data, 0, size); // last, so that no register is kept across it
+}
+
+[[gnu::noinline]] void* add_entry_new_block(frame_data* fd, int proto, size_t size)
+{
+    return add_entry(static_cast<char*>(g_ctx->frame_store->alloc(kEntry + (size ? size : 1))), fd, proto, size);
+}
+
+[[gnu::noinline]] void* frame_memory_new_block(size_t size)
+{
+    return std::memset(g_ctx->frame_store->alloc(size ? size : 1), 0, size);
+}
+
+} // namespace
+
+// The entry and its data in one allocation, the data after the entry; the
+// common case, room in the current block, has no call to come back from.
+void* p_alloc_proto_data(frame_data* fd, int proto, size_t size)
+{
+    char* mem = static_cast<char*>(g_ctx->frame_store->try_alloc(kEntry + (size ? size : 1)));
+    if (!mem) [[unlikely]]
+        return add_entry_new_block(fd, proto, size);
+    return add_entry(mem, fd, proto, size);
 }
 
 void* p_alloc_frame_memory(frame_data*, size_t size)
 {
-    void* mem = g_ctx->frame_store->alloc(size ? size : 1);
-    std::memset(mem, 0, size);
-    return mem;
+    void* mem = g_ctx->frame_store->try_alloc(size ? size : 1);
+    if (!mem) [[unlikely]]
+        return frame_memory_new_block(size);
+    return std::memset(mem, 0, size);
 }
 
 void* p_get_proto_data(frame_data* fd, int proto)

@@ -119,44 +119,49 @@ struct Memo {
     return m.found;
 }
 
+BTD_THREAD_TABLE Memo g_memo[1024];
+
+// The memo's place for (`vs`, `val`).
+inline Memo& memo_of(guint32 val, const value_string* vs)
+{
+    size_t h = ((reinterpret_cast<uintptr_t>(vs) >> 3) ^ (size_t(val) * 0x9E3779B1u)) * 0x9E3779B97F4A7C15ULL >> 54;
+    return g_memo[h & 1023];
+}
+
 Found find_row(guint32 val, const value_string* vs)
 {
-    static BTD_THREAD_TABLE Memo memo[1024];
     if (!vs)
         return {};
-    size_t h = ((reinterpret_cast<uintptr_t>(vs) >> 3) ^ (size_t(val) * 0x9E3779B1u)) * 0x9E3779B97F4A7C15ULL >> 54;
-    Memo& m = memo[h & 1023];
+    Memo& m = memo_of(val, vs);
     if (m.vs == vs && m.val == val)
         return m.found;
     return find_and_keep(m, val, vs);
 }
 
-} // namespace
-
-const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
+// A row's Latin-1 text in UTF-8, which decoders and writers work in.
+[[gnu::noinline]] const gchar* utf8_of(const char* row)
 {
-    Found f = find_row(val, vs);
-    if (const char* row = f.text) {
-        if (!f.high)
-            return row;
-        // Table texts are Latin-1; decoders and writers work in UTF-8.
-        char* out = next_ring();
-        size_t n = 0;
-        for (const char* p = row; *p; ++p) {
-            unsigned char c = static_cast<unsigned char>(*p);
-            size_t need = c < 0x80 ? 1 : 2;
-            if (n + need >= kRingSize)
-                break;
-            if (c < 0x80) {
-                out[n++] = char(c);
-            } else {
-                out[n++] = char(0xC0 | (c >> 6));
-                out[n++] = char(0x80 | (c & 0x3F));
-            }
+    char* out = next_ring();
+    size_t n = 0;
+    for (const char* p = row; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        size_t need = c < 0x80 ? 1 : 2;
+        if (n + need >= kRingSize)
+            break;
+        if (c < 0x80) {
+            out[n++] = char(c);
+        } else {
+            out[n++] = char(0xC0 | (c >> 6));
+            out[n++] = char(0x80 | (c & 0x3F));
         }
-        out[n] = '\0';
-        return out;
     }
+    out[n] = '\0';
+    return out;
+}
+
+// A value no row names, in `fmt` ("" without one).
+[[gnu::noinline]] const gchar* unnamed(guint32 val, const char* fmt)
+{
     if (!fmt)
         return "";
     char* out = next_ring();
@@ -165,6 +170,28 @@ const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
     btd::format(out, kRingSize, fmt, val);
 #pragma GCC diagnostic pop
     return out;
+}
+
+// Every answer but the common one, out of line.
+[[gnu::noinline]] const gchar* val_to_str_rest(guint32 val, const value_string* vs, const char* fmt)
+{
+    Found f = find_row(val, vs);
+    if (!f.text)
+        return unnamed(val, fmt);
+    return f.high ? utf8_of(f.text) : f.text;
+}
+
+} // namespace
+
+// The common answer, a kept row whose text is ASCII, saves no register.
+const gchar* val_to_str(guint32 val, const value_string* vs, const char* fmt)
+{
+    if (vs) {
+        const Memo& m = memo_of(val, vs);
+        if (m.vs == vs && m.val == val && m.found.text && !m.found.high)
+            return m.found.text;
+    }
+    return val_to_str_rest(val, vs, fmt);
 }
 
 namespace btd {
