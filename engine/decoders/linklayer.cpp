@@ -112,7 +112,7 @@ tvbuff_t* hci_buffer(packet_info* pinfo, guint8 type, bool sent, const guint8* p
 }
 
 // A buffer whose first byte is already the H4 type: copy it and set the direction bit.
-void dissect_h4_bytes(tvbuff_t* tvb, gint off, bool sent, packet_info* pinfo, proto_tree* tree)
+[[gnu::noinline]] void dissect_h4_bytes(tvbuff_t* tvb, gint off, bool sent, packet_info* pinfo, proto_tree* tree)
 {
     guint8 type = tvb_get_guint8(tvb, off);
     gint n = tvb_length_remaining(tvb, off + 1);
@@ -121,7 +121,7 @@ void dissect_h4_bytes(tvbuff_t* tvb, gint off, bool sent, packet_info* pinfo, pr
     hand_to_hci(hci, pinfo, tree);
 }
 
-void dissect_h4_phdr(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+[[gnu::noinline]] void dissect_h4_phdr(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
 {
     g_ctx->current_proto = proto_h4;
     proto_item* ti = proto_tree_add_item(tree, proto_h4, tvb, 0, 4, FALSE);
@@ -133,7 +133,7 @@ void dissect_h4_phdr(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
 
 // btsnoop datalink 1001: no type byte; flag bit 0 is the direction (1
 // received), bit 1 tells command/event from data.
-void dissect_btsnoop_h1(const Record& rec, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+[[gnu::noinline]] void dissect_btsnoop_h1(const Record& rec, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
 {
     bool received = rec.flags & 1;
     bool control = rec.flags & 2;
@@ -203,7 +203,7 @@ void dissect_monitor_note(tvbuff_t* tvb, gint off, guint16 opcode, guint16 index
     }
 }
 
-void dissect_monitor(tvbuff_t* tvb, gint off, guint16 opcode, guint16 index, packet_info* pinfo, proto_tree* tree,
+[[gnu::noinline]] void dissect_monitor(tvbuff_t* tvb, gint off, guint16 opcode, guint16 index, packet_info* pinfo, proto_tree* tree,
                      bool header_in_bytes)
 {
     static const struct {
@@ -233,6 +233,13 @@ void note_unknown_linktype(uint32_t linktype)
         std::fprintf(stderr, "btdissect: link type %u is not decoded; its frames are shown as data\n", linktype);
 }
 
+// A record of a link type without a decoder: said once, shown as bytes.
+[[gnu::noinline]] void dissect_unknown_link(uint32_t linktype, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
+{
+    note_unknown_linktype(linktype);
+    call_dissector(data_handle(), tvb, pinfo, tree);
+}
+
 } // namespace
 
 void register_link_layers()
@@ -245,6 +252,8 @@ void register_link_layers()
     proto_register_subtree_array(ett_btmons, int(array_length(ett_btmons)));
 }
 
+// Each link type's decoder out of line, so that this one is a choice of
+// calls and saves no register.
 void dissect_link_layer(const Record& rec, tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree)
 {
     switch (rec.linktype) {
@@ -280,8 +289,7 @@ void dissect_link_layer(const Record& rec, tvbuff_t* tvb, packet_info* pinfo, pr
         return;
     }
     default:
-        note_unknown_linktype(rec.linktype);
-        call_dissector(data_handle(), tvb, pinfo, tree);
+        dissect_unknown_link(rec.linktype, tvb, pinfo, tree);
         return;
     }
 }
