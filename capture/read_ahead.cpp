@@ -62,6 +62,20 @@ public:
 
     bool next(CaptureRecord& rec) override
     {
+        if (cur_ && at_ < cur_->records.size()) [[likely]] {
+            rec = cur_->records[at_++];
+            return true;
+        }
+        return next_chunk(rec);
+    }
+
+    const char* format() const override { return inner_->format(); }
+
+private:
+    // The record that starts the next chunk, out of line: a record of the
+    // current chunk is taken without saving a register.
+    [[gnu::noinline]] bool next_chunk(CaptureRecord& rec)
+    {
         for (;;) {
             if (cur_ && at_ < cur_->records.size()) {
                 rec = cur_->records[at_++];
@@ -81,9 +95,6 @@ public:
         }
     }
 
-    const char* format() const override { return inner_->format(); }
-
-private:
     // The reading thread.
     void fill()
     {
