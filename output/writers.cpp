@@ -600,7 +600,8 @@ void Writer::frame(const FrameView& f)
 {
     switch (opts_.format) {
     case Format::Text:
-        text_frame(f);
+        if (opts_.detail || opts_.hex || !summary_line(f))
+            text_frame(f);
         break;
     case Format::Json:
         if (!first_)
@@ -704,7 +705,7 @@ bool Writer::summary_line(const FrameView& f)
     p += 12;
     *p++ = ' ';
     std::memset(p, ' ', 8);
-    std::memcpy(p, proto, np);
+    copy_bytes(p, proto, np); // a protocol's name: a few bytes, copied inline
     p += np < 8 ? 8 : np;
     *p++ = ' ';
     p = put_dec6(p, f.captured);
@@ -718,8 +719,6 @@ bool Writer::summary_line(const FrameView& f)
 
 void Writer::text_frame(const FrameView& f)
 {
-    if (!opts_.detail && !opts_.hex && summary_line(f))
-        return;
     append_dec_padded(buf_, f.number, 6);
     buf_.push_back(' ');
     append_seconds(buf_, f.time, 12);
