@@ -200,12 +200,16 @@ void default_entry(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, void* us
  * not return and run no C++ destructor.  What they must get back (a nesting
  * depth, a pointer valid during a call) they gave the host with
  * p_save_value; the failure puts those values back, newest first, before the
- * jump.  Measured with callgrind on 10,000 ACL frames cut inside their L2CAP
- * header (the failure raised two guarded calls deep): a damaged frame cost
- * 38,100 instructions when a forced unwind ran the decoders' destructors
- * and jumped here, and some 1,100 this way (its decoding included); an
- * intact frame of BNEP over L2CAP costs some 30 more than before for the
- * three values it saves and drops.
+ * jump.  Measured with callgrind (btdissect writing summary lines of 10,000
+ * identical frames, less the same of one frame, divided): an ACL frame cut
+ * inside its L2CAP header, the failure raised two guarded calls deep, cost
+ * 38,100 instructions when a forced unwind ran the decoders' destructors on
+ * its way here, and 2,700 this way, its decoding and summary line included
+ * (the failure itself, from the accessor to the jump, some 100).  An intact
+ * frame pays for its guarded calls instead: some 45 instructions each for
+ * the save and the drop, so an intact BNEP frame over L2CAP (four such
+ * calls) costs 3,570 instructions against 3,380, and the frames of a real
+ * capture (30,378 frames, mostly RFCOMM) 154 more each on average (+3.9 %).
  *
  * The engine's own cleanups that the jump skips are harmless: the functions
  * of the engine that can be on the stack during a frame's decoding
@@ -285,6 +289,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
 
     clear_columns(c.cinfo);
     c.current_proto = -1;
+    c.saved.count = 0; // nothing held from a frame an exception other than the bounds failure left
     c.tree = mode.tree;
     c.fields = mode.tree ? mode.fields : nullptr;
     c.frame_store = s.keep_frames ? &s.frame_store : &slot.frame_store;
