@@ -7,6 +7,7 @@
 
 #include <pcap/pcap.h>
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -69,7 +70,9 @@ FILE* cookie_stream(void* cookie, cookie_read_function_t* read, cookie_close_fun
     if (!f) {
         err = std::strerror(errno);
         close(cookie);
+        return nullptr;
     }
+    __fsetlocking(f, FSETLOCKING_BYCALLER);
     return f;
 }
 
@@ -84,6 +87,11 @@ FILE* open_input(const std::string& path, unsigned char* head, size_t& head_len,
         err = std::strerror(errno);
         return nullptr;
     }
+    // A capture is read by one thread at a time (the read-ahead thread, or
+    // the one that opened it), so its stream takes no lock per call: with a
+    // second thread in the process, the lock of every fread (two a record)
+    // cost the reading more than the copying.
+    __fsetlocking(f, FSETLOCKING_BYCALLER);
     size = -1;
     struct stat st {};
     if (fstat(fileno(f), &st) == 0) {

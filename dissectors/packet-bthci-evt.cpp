@@ -8,6 +8,7 @@
 #include "packet-bthci.h"
 #include "packet-btl2cap.h"
 
+#include <bitset>
 #include <span>
 #include <vector>
 
@@ -2959,15 +2960,14 @@ static const value_string *company_id_vals(void)
 {
     static const std::vector<value_string> merged = [] {
         std::vector<value_string> rows;
-        for (const value_string *row = evt_comp_id; row->strptr; row++)
+        std::bitset<0x10000> own; // company identifiers are 16 bits
+        for (const value_string *row = evt_comp_id; row->strptr; row++) {
             rows.push_back(*row);
-        for (const value_string *row = bt_company_id_vals; row->strptr; row++) {
-            bool known = false;
-            for (const value_string *own = evt_comp_id; own->strptr && !known; own++)
-                known = own->value == row->value;
-            if (!known)
-                rows.push_back(*row);
+            own.set(row->value & 0xFFFF);
         }
+        for (const value_string *row = bt_company_id_vals; row->strptr; row++)
+            if (row->value > 0xFFFF || !own.test(row->value))
+                rows.push_back(*row);
         rows.push_back({0, NULL});
         return rows;
     }();

@@ -18,8 +18,11 @@ struct Registry {
     std::vector<header_field_info*> fields;
     std::deque<header_field_info> protocol_fields; // storage of the protocols' own entries
     std::vector<ProtocolInfo> protocols;
-    std::unordered_map<std::string, std::vector<int>> by_name;
-    std::vector<const char*> names;
+    // The fields by filter name, made when a name is first looked up: a
+    // reading that names no field (summary lines, -V) never makes it.
+    std::unordered_map<std::string_view, std::vector<int>> by_name;
+    std::vector<const char*> names; // in the order of their first field
+    size_t indexed = 0;             // fields[0, indexed) are in by_name
     int ett_count = 0;
     std::unordered_map<std::string, dissector_handle*> dissectors;
     std::deque<dissector_handle> handles;
@@ -60,12 +63,18 @@ void add_field(header_field_info* h)
     g_field_types = field_types().data();
 }
 
-void index_name(const char* name, int id)
+// Brings the name index up to the fields registered so far.
+Registry& indexed_reg()
 {
-    auto& v = reg().by_name[name];
-    if (v.empty())
-        reg().names.push_back(name);
-    v.push_back(id);
+    Registry& r = reg();
+    for (; r.indexed < r.fields.size(); ++r.indexed) {
+        const char* name = r.fields[r.indexed]->abbrev;
+        auto& v = r.by_name[name];
+        if (v.empty())
+            r.names.push_back(name);
+        v.push_back(int(r.indexed));
+    }
+    return r;
 }
 
 } // namespace
@@ -100,15 +109,16 @@ const std::vector<ProtocolInfo>& protocols()
 
 std::span<const int> fields_named(std::string_view filter_name)
 {
-    auto it = reg().by_name.find(std::string(filter_name));
-    if (it == reg().by_name.end())
+    Registry& r = indexed_reg();
+    auto it = r.by_name.find(filter_name);
+    if (it == r.by_name.end())
         return {};
     return it->second;
 }
 
 const std::vector<const char*>& filter_names()
 {
-    return reg().names;
+    return indexed_reg().names;
 }
 
 const char* ftype_name(enum ftenum t)
@@ -191,7 +201,6 @@ int proto_register_protocol(const char* name, const char* short_name, const char
     h.parent = -1;
     btd::add_field(&h);
     r.protocols.push_back({h.id, name, short_name, filter_name});
-    btd::index_name(filter_name, h.id);
     return h.id;
 }
 
@@ -204,7 +213,6 @@ void proto_register_field_array(int proto, hf_register_info* hf, int count)
         h->parent = proto;
         *hf[i].p_id = h->id;
         btd::add_field(h);
-        btd::index_name(h->abbrev, h->id);
     }
 }
 

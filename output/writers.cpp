@@ -623,8 +623,103 @@ void Writer::frame(const FrameView& f)
     flush_line();
 }
 
+namespace {
+
+// The digits of `v` written backwards from `end`, two at a time; returns
+// where they start.  Inline here, where every line takes three numbers.
+[[gnu::always_inline]] inline char* digits_before(char* end, uint32_t v)
+{
+    while (v >= 100) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * v, 2);
+    } else {
+        *--end = char('0' + v);
+    }
+    return end;
+}
+
+// `v` in decimal at `p`, right-aligned in six columns as "%6llu" writes it
+// (wider when it has more digits); returns the end.
+inline char* put_dec6(char* p, uint64_t v)
+{
+    if (v < 1000000) {
+        std::memset(p, ' ', 8); // the blanks, and two bytes the next piece writes over
+        digits_before(p + 6, uint32_t(v));
+        return p + 6;
+    }
+    unsigned digits = 7;
+    for (uint64_t ten = 10000000; digits < 20 && v >= ten; ten *= 10)
+        ++digits;
+    dec_digits_before(p + digits, v);
+    return p + digits;
+}
+
+// The seconds `t` as "%12.6f" writes them, in the 12 columns from `p`;
+// false, with nothing sure to be written, for a time the general writer
+// takes: negative, not near enough to a whole microsecond, or wider.
+inline bool put_seconds12(char* p, double t)
+{
+    if (!(t >= 0 && t < 1e5) || std::signbit(t))
+        return false;
+    double scaled = t * 1e6;
+    uint64_t us = uint64_t(scaled + 0.5);
+    if (!(std::fabs(scaled - double(us)) < 0.25) || us >= 100000000000ULL)
+        return false;
+    std::memset(p, ' ', 12);
+    uint32_t whole = uint32_t(us / 1000000), frac = uint32_t(us % 1000000);
+    uint32_t low4 = frac % 10000;
+    std::memcpy(p + 6, kDigitPairs + 2 * (frac / 10000), 2);
+    std::memcpy(p + 8, kDigitPairs + 2 * (low4 / 100), 2);
+    std::memcpy(p + 10, kDigitPairs + 2 * (low4 % 100), 2);
+    p[5] = '.';
+    digits_before(p + 5, whole);
+    return true;
+}
+
+} // namespace
+
+// A summary line alone: the line's pieces written by pointer into room
+// reserved once, each number right-aligned in blanks laid first.  Text that
+// needs an escape, and numbers or times too wide for their columns, take
+// the general writers below.
+bool Writer::summary_line(const FrameView& f)
+{
+    const char* proto = f.protocol.data();
+    const char* info = f.info.data();
+    size_t np = f.protocol.size(), ni = f.info.size();
+    const unsigned char* up = reinterpret_cast<const unsigned char*>(proto);
+    const unsigned char* ui = reinterpret_cast<const unsigned char*>(info);
+    if (printable_run(up, np) != np || printable_run(ui, ni) != ni)
+        return false;
+    char* p = buf_.reserve(np + ni + 96);
+    p = put_dec6(p, f.number);
+    *p++ = ' ';
+    if (!put_seconds12(p, f.time))
+        return false;
+    p += 12;
+    *p++ = ' ';
+    std::memset(p, ' ', 8);
+    std::memcpy(p, proto, np);
+    p += np < 8 ? 8 : np;
+    *p++ = ' ';
+    p = put_dec6(p, f.captured);
+    *p++ = ' ';
+    std::memcpy(p, info, ni);
+    p += ni;
+    *p++ = '\n';
+    buf_.commit(p);
+    return true;
+}
+
 void Writer::text_frame(const FrameView& f)
 {
+    if (!opts_.detail && !opts_.hex && summary_line(f))
+        return;
     append_dec_padded(buf_, f.number, 6);
     buf_.push_back(' ');
     append_seconds(buf_, f.time, 12);

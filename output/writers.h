@@ -203,6 +203,7 @@ public:
 
 private:
     void text_frame(const FrameView& f);
+    bool summary_line(const FrameView& f);
     void json_frame(const FrameView& f, bool pretty);
     void fields_frame(const FrameView& f);
     void flush_line();

@@ -131,11 +131,20 @@ TEST(WriterText, SummaryLineColumns)
         const char* protocol;
         uint32_t captured;
         const char* expect;
+        const char* info = "-> x";
     } cases[] = {
         {1, 0.0, "HCI_EVT", 21, "     1     0.000000 HCI_EVT      21 -> x\n"},
         {1234567, 3.25, "L2CAP", 1234567, "1234567     3.250000 L2CAP    1234567 -> x\n"},
         {2, -0.5, "A", 0, "     2    -0.500000 A             0 -> x\n"},
         {3, 123456789.000001, "RFCOMM", 7, "     3 123456789.000001 RFCOMM        7 -> x\n"},
+        // The widest that fit their columns, and the first that do not.
+        {999999, 99999.999999, "LONGPROTOCOL", 999999, "999999 99999.999999 LONGPROTOCOL 999999 -> x\n"},
+        {1000000, 99999.9999996, "P", 1000000, "1000000 100000.000000 P        1000000 -> x\n"},
+        {4, -0.0, "P", 0, "     4    -0.000000 P             0 -> x\n"},
+        {5, 12.0, "", 3, "     5    12.000000               3 \n", ""},
+        // Text to escape, in the info column and in the protocol.
+        {6, 1.5, "P", 3, "     6     1.500000 P             3 a\\\\b \\x01\n", "a\\b \x01"},
+        {7, 1.5, "P\x7f", 3, "     7     1.500000 P\\x7f         3 -> x\n"},
     };
     for (const auto& c : cases) {
         std::string out = btd::test::written([&](std::FILE* mem) {
@@ -150,11 +159,11 @@ TEST(WriterText, SummaryLineColumns)
             v.length = c.captured;
             v.captured = c.captured;
             v.protocol = c.protocol;
-            v.info = "-> x";
+            v.info = c.info;
             w.frame(v);
             w.end();
         });
-        EXPECT_EQ(out, c.expect);
+        EXPECT_EQ(out, c.expect) << c.number;
     }
 }
 
