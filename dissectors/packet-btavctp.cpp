@@ -204,8 +204,17 @@ const btavctp_message_info *btavctp_current_message(void)
 static void call_profile(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, const btavctp_message_info &msg)
 {
     struct scope {
-        explicit scope(const btavctp_message_info &m) { current_message_ptr = &m; }
-        ~scope() { current_message_ptr = nullptr; }
+        /* put back by the host on a bounds failure */
+        explicit scope(const btavctp_message_info &m)
+        {
+            p_save_value(&current_message_ptr, sizeof current_message_ptr);
+            current_message_ptr = &m;
+        }
+        ~scope()
+        {
+            current_message_ptr = nullptr;
+            p_drop_value(&current_message_ptr);
+        }
         scope(const scope &) = delete;
         scope &operator=(const scope &) = delete;
     } in_call(msg);

@@ -421,10 +421,18 @@ static void copy_link_address(guint8 *to, const address *addr)
 
 static int bnep_nesting = 0;
 
-/* Counts one level of nesting for as long as the Ethernet decoder runs, bounds failures included. */
+/* Counts one level of nesting for as long as the Ethernet decoder runs; the host puts it back on a bounds failure. */
 struct nesting_level {
-    nesting_level() { ++bnep_nesting; }
-    ~nesting_level() { --bnep_nesting; }
+    nesting_level()
+    {
+        p_save_value(&bnep_nesting, sizeof bnep_nesting);
+        ++bnep_nesting;
+    }
+    ~nesting_level()
+    {
+        --bnep_nesting;
+        p_drop_value(&bnep_nesting);
+    }
     nesting_level(const nesting_level &) = delete;
     nesting_level &operator=(const nesting_level &) = delete;
 };

@@ -230,10 +230,18 @@ static l2cap_frame *collect_fragment(tvbuff_t *tvb, packet_info *pinfo, guint16 
 
 static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
-    /* left however the call ends, a bounds failure unwinding through here included */
+    /* left however the call ends: on a bounds failure the host puts the depth back */
     struct nesting {
-        nesting() { acl_depth++; }
-        ~nesting() { acl_depth--; }
+        nesting()
+        {
+            p_save_value(&acl_depth, sizeof acl_depth);
+            acl_depth++;
+        }
+        ~nesting()
+        {
+            acl_depth--;
+            p_drop_value(&acl_depth);
+        }
     } nested;
     proto_item *ti = proto_tree_add_item(tree, proto_btacl, tvb, 0, -1, TRUE);
     proto_tree *btacl_tree = proto_item_add_subtree(ti, ett_btacl);

@@ -1739,10 +1739,18 @@ typedef struct _psm_record {
 static bool try_table(dissector_table_t table, guint32 key, const btl2cap_channel_info &channel, tvbuff_t *next_tvb,
                       packet_info *pinfo, proto_tree *tree)
 {
-    /* cleared however the call ends, a bounds failure unwinding through here included */
+    /* cleared however the call ends: on a bounds failure the host puts the pointer back */
     struct scope {
-        scope(const btl2cap_channel_info &c) { current_channel_ptr = &c; }
-        ~scope() { current_channel_ptr = nullptr; }
+        scope(const btl2cap_channel_info &c)
+        {
+            p_save_value(&current_channel_ptr, sizeof current_channel_ptr);
+            current_channel_ptr = &c;
+        }
+        ~scope()
+        {
+            current_channel_ptr = nullptr;
+            p_drop_value(&current_channel_ptr);
+        }
     };
     current_channel = channel;
     scope in_call(current_channel);
@@ -2029,10 +2037,18 @@ static void dissect_kframe(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, 
 
 static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
-    /* left however the call ends, a bounds failure unwinding through here included */
+    /* left however the call ends: on a bounds failure the host puts the depth back */
     struct nesting {
-        nesting() { l2cap_depth++; }
-        ~nesting() { l2cap_depth--; }
+        nesting()
+        {
+            p_save_value(&l2cap_depth, sizeof l2cap_depth);
+            l2cap_depth++;
+        }
+        ~nesting()
+        {
+            l2cap_depth--;
+            p_drop_value(&l2cap_depth);
+        }
     } nested;
     if (check_col(pinfo->cinfo, COL_PROTOCOL))
         col_set_str(pinfo->cinfo, COL_PROTOCOL, "L2CAP");

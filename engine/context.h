@@ -71,6 +71,22 @@ struct dissector_table {
     void add(guint32 key, dissector_handle* handle);
 };
 
+namespace btd {
+
+// The values decoders gave the host for the length of a call (p_save_value),
+// oldest first: put back, newest first, by a bounds failure.
+struct SavedValue {
+    void* at;
+    uint64_t bytes; // the first `size` bytes hold the value as it was
+    size_t size;
+};
+struct SavedValues {
+    SavedValue entry[BTD_SAVED_VALUES_MAX];
+    unsigned count = 0;
+};
+
+} // namespace btd
+
 struct btd_frame_context {
     btd::Arena arena;
     column_info cinfo;
@@ -82,6 +98,7 @@ struct btd_frame_context {
     bool tree = false;
     const std::vector<bool>* fields = nullptr; // DecodeMode::fields
     btd::Dependencies* deps = nullptr; // the reading's, when it records them
+    btd::SavedValues saved;            // values set for the length of a decoder's call
 };
 
 namespace btd {

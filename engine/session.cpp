@@ -2,7 +2,6 @@
 // of one frame with its single catch point for the bounds failure.
 #include "engine/context.h"
 
-#include <unwind.h>
 #if defined(__SANITIZE_ADDRESS__)
 #define BTD_ASAN 1
 #elif defined(__has_feature)
@@ -196,37 +195,47 @@ void default_entry(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, void* us
 }
 
 /*
- * The catch point of a frame's bounds failure.  A C++ throw walks the frames
- * between the accessor and here twice: once to find the handler, once to run
- * the cleanups.  The place of the catch is known, so the failure walks them
- * once (a forced unwind, which runs the cleanups: the decoders' guards among
- * them) and jumps here when it reaches this frame.  Measured with callgrind:
- * a damaged frame cost some 39,900 instructions by a throw and 21,700 this
- * way; setting the catch point costs a whole frame some 40.
+ * The catch point of a frame's bounds failure.  The failure jumps straight
+ * here from the accessor that raised it: the decoders' calls in between do
+ * not return and run no C++ destructor.  What they must get back (a nesting
+ * depth, a pointer valid during a call) they gave the host with
+ * p_save_value; the failure puts those values back, newest first, before the
+ * jump.  Measured with callgrind (btdissect writing summary lines of 10,000
+ * identical frames, less the same of one frame, divided): an ACL frame cut
+ * inside its L2CAP header, the failure raised two guarded calls deep, cost
+ * 38,100 instructions when a forced unwind ran the decoders' destructors on
+ * its way here, and 2,700 this way, its decoding and summary line included
+ * (the failure itself, from the accessor to the jump, some 100).  An intact
+ * frame pays for its guarded calls instead: some 45 instructions each for
+ * the save and the drop, so an intact BNEP frame over L2CAP (four such
+ * calls) costs 3,570 instructions against 3,380, and the frames of a real
+ * capture (30,378 frames, mostly RFCOMM) 154 more each on average (+3.9 %).
+ *
+ * The engine's own cleanups that the jump skips are harmless: the functions
+ * of the engine that can be on the stack during a frame's decoding
+ * (dissect_link_layer, hand_to_hci, dissect_eth_common, dissect_ppp_hdlc,
+ * call_dissector) have landing pads only for their static locals'
+ * initialisation guards (__cxa_guard_abort) and, in dissect_link_layer, for
+ * the set of link types noted once; neither initialisers nor the set call a
+ * decoder or an accessor, so no bounds failure is raised while one is
+ * running.  Arena::slow_alloc and Dependencies::learnt clean up only after
+ * their own allocations fail, and call nothing that raises one either.
  */
 struct CatchPoint {
     void* at[5]; // __builtin_setjmp's buffer: a few words, set at the cost of a few instructions
-    uintptr_t frame; // the frame of decode_guarded: the unwinding is over above it
-    _Unwind_Exception exc;
+    SavedValues* saved; // the frame context's values, and how many it held when the catch point was set
+    unsigned mark;
 };
 thread_local CatchPoint* t_catch __attribute__((tls_model("initial-exec"))) = nullptr;
 thread_local BoundsError t_error __attribute__((tls_model("initial-exec"))){};
-
-_Unwind_Reason_Code stop_at_catch(int, _Unwind_Action actions, _Unwind_Exception_Class, _Unwind_Exception*,
-                                  _Unwind_Context* context, void* arg)
-{
-    CatchPoint* cp = static_cast<CatchPoint*>(arg);
-    if ((actions & _UA_END_OF_STACK) || _Unwind_GetCFA(context) > cp->frame)
-        __builtin_longjmp(cp->at, 1);
-    return _URC_NO_REASON;
-}
 
 // Decodes the frame; false with `error` set when its bounds failure was raised.
 [[gnu::noinline]] bool decode_guarded(tvbuff_t* tvb, packet_info* pinfo, proto_tree* root, double rel, LinkEntry entry,
                                       void* user, BoundsError& error)
 {
     CatchPoint cp;
-    cp.frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    cp.saved = &g_ctx->saved;
+    cp.mark = cp.saved->count;
     CatchPoint* const outer = t_catch;
     t_catch = &cp;
     if (__builtin_setjmp(cp.at) != 0) {
@@ -236,6 +245,8 @@ _Unwind_Reason_Code stop_at_catch(int, _Unwind_Action actions, _Unwind_Exception
     }
     dissect_frame_item(tvb, pinfo, root, rel);
     entry(tvb, pinfo, root, user);
+    // A value a decoder saved and never dropped is forgotten with the frame.
+    cp.saved->count = cp.mark;
     t_catch = outer;
     return true;
 }
@@ -248,14 +259,17 @@ void raise_bounds(Status kind, int proto)
     if (!cp)
         throw BoundsError{kind, proto};
     t_error = {kind, proto};
+    SavedValues& s = *cp->saved;
+    for (unsigned i = s.count; i > cp->mark; --i) {
+        const SavedValue& v = s.entry[i - 1];
+        std::memcpy(v.at, &v.bytes, v.size);
+    }
+    s.count = cp->mark;
 #ifdef BTD_ASAN
     // The frames left are not returned from: their stack is no longer theirs.
     __asan_handle_no_return();
 #endif
-    std::memset(&cp->exc, 0, sizeof cp->exc);
-    cp->exc.exception_class = 0x4254440042444e44ULL; // "BTD\0BDND"
-    _Unwind_ForcedUnwind(&cp->exc, stop_at_catch, cp);
-    std::abort(); // the unwinder could not reach the catch point
+    __builtin_longjmp(cp->at, 1);
 }
 
 FrameResult Session::decode(frame_data* fd, const Record& rec, DecodeMode mode)
@@ -275,6 +289,7 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
 
     clear_columns(c.cinfo);
     c.current_proto = -1;
+    c.saved.count = 0; // nothing held from a frame an exception other than the bounds failure left
     c.tree = mode.tree;
     c.fields = mode.tree ? mode.fields : nullptr;
     c.frame_store = s.keep_frames ? &s.frame_store : &slot.frame_store;
@@ -337,6 +352,44 @@ using btd::g_ctx;
 void add_new_data_source(packet_info*, tvbuff_t* tvb, const char* name)
 {
     btd::add_source(*g_ctx, tvb, name);
+}
+
+// ---- values set for the length of a call -------------------------------------
+
+void p_save_value(void* at, size_t size)
+{
+    btd_frame_context* c = g_ctx;
+    if (!c)
+        return; // no frame being decoded: no failure to put it back for
+    btd::SavedValues& s = c->saved;
+    // The limit of BTD_SAVED_VALUES_MAX, and of a value's size, enforced.
+    if (s.count == BTD_SAVED_VALUES_MAX || size - 1 >= sizeof(uint64_t))
+        btd::raise_bounds(btd::Status::Malformed, c->current_proto);
+    btd::SavedValue& v = s.entry[s.count++];
+    v.at = at;
+    v.size = size;
+    // The common sizes copied as one load, not by a call.
+    if (size == sizeof(int))
+        std::memcpy(&v.bytes, at, sizeof(int));
+    else if (size == sizeof(void*))
+        std::memcpy(&v.bytes, at, sizeof(void*));
+    else
+        std::memcpy(&v.bytes, at, size);
+}
+
+void p_drop_value(const void* at)
+{
+    btd_frame_context* c = g_ctx;
+    if (!c)
+        return;
+    btd::SavedValues& s = c->saved;
+    // The newest entry of `at`: the last one but for a call inside that saved and did not drop.
+    for (unsigned i = s.count; i > 0; --i) {
+        if (s.entry[i - 1].at == at) {
+            s.count = i - 1;
+            return;
+        }
+    }
 }
 
 // ---- per-frame data ----------------------------------------------------------

@@ -2,6 +2,7 @@
 // coordinates of items in sub-views and new data sources, init routines,
 // per-frame data over two passes, escaping of packet text.
 #include "tests/support/harness.h"
+#include "tests/support/l2cap_frames.h"
 
 #include "host/packet.h"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -149,51 +151,6 @@ TEST(HostBounds, EveryAccessorAndValueItemChecksItsBytes)
 
 // The rest of a buffer (-1, -1) has a call of its own: the view it makes,
 // and the failure past the end, are those of the general call.
-// A bounds failure ends the frame's decoding where it is raised and runs
-// what the decoders between there and the frame's top leave to their
-// guards (a nesting depth, a pointer valid during a call), as a C++ throw
-// would: the next frame finds them as they were before.
-TEST(HostBounds, AFailureRunsTheGuardsOfTheDecodersItLeaves)
-{
-    static int depth = 0, unwound = 0;
-    struct guard {
-        guard() { ++depth; }
-        ~guard()
-        {
-            --depth;
-            ++unwound;
-        }
-    };
-    static std::function<void(tvbuff_t*, int)> nested;
-    nested = [](tvbuff_t* tvb, int level) {
-        guard g;
-        if (level < 5)
-            nested(tvb, level + 1);
-        else
-            tvb_get_guint8(tvb, 10); // past the end: raised five guards deep
-    };
-    for (bool tree : {true, false}) {
-        depth = unwound = 0;
-        Decoded d = run("00 01", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
-            proto_tree_add_text(t, tvb, 0, 1, "before");
-            nested(tvb, 1);
-            proto_tree_add_text(t, tvb, 0, 1, "never");
-        }, tree);
-        EXPECT_EQ(d.status, "malformed");
-        EXPECT_EQ(depth, 0);
-        EXPECT_EQ(unwound, 5);
-        if (tree) {
-            EXPECT_NE(d.with_text("before"), nullptr);
-            EXPECT_EQ(d.with_text("never"), nullptr);
-        }
-        // The next frame decodes whole.
-        Decoded next = run("00 01", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
-            proto_tree_add_text(t, tvb, 0, 1, "whole");
-        }, tree);
-        EXPECT_EQ(next.status, "ok");
-    }
-}
-
 TEST(HostBounds, RestOfABufferIsTheSameViewEitherWay)
 {
     static volatile int rest = -1; // not known to be -1 where it is used: the general call
@@ -237,6 +194,231 @@ TEST(HostBounds, ZeroLengthAtEndIsFineAndLabelsAreCut)
     EXPECT_EQ(d.find("hosttest.label")->length, 2);
     EXPECT_EQ(d.with_text("beyond")->length, 0);
     EXPECT_EQ(d.find("hosttest")->length, 3);
+}
+
+// A bounds failure ends the frame's decoding where it is raised, without
+// running the C++ destructors of the decoders' calls it leaves: what a
+// decoder gave the host with p_save_value is put back, newest first, so
+// that the next frame finds it as it was before.  A value whose call
+// returned (and dropped it) before the failure is left as the call left it.
+namespace {
+
+// As the decoders' guards are made: saved and changed on the way in, reset
+// and dropped on the way out.
+struct Depth {
+    int& v;
+    explicit Depth(int& var) : v(var)
+    {
+        p_save_value(&v, sizeof v);
+        ++v;
+    }
+    ~Depth()
+    {
+        --v;
+        p_drop_value(&v);
+    }
+};
+
+int g_depth = 0;
+const void* g_current = nullptr;          // a pointer valid during a call
+uint64_t g_wide = 0x0102030405060708ULL;  // every byte of a value of eight
+struct TwoBytes {
+    uint8_t saved, beside;                // one byte given, its neighbour not
+} g_bytes = {1, 2};
+int g_returned = 0;                       // its call returned before the failure
+int g_destroyed = 0;
+
+void nested(tvbuff_t* tvb, int level)
+{
+    struct Level {
+        Depth d{g_depth};
+        ~Level() { ++g_destroyed; }
+    } in_call;
+    const void* at = &in_call;
+    p_save_value(&g_current, sizeof g_current);
+    g_current = at;
+    if (level == 3) {
+        p_save_value(&g_wide, sizeof g_wide);
+        g_wide = ~0ULL;
+        p_save_value(&g_bytes.saved, 1);
+        g_bytes.saved = 0xAA;
+        g_bytes.beside = 0xBB;
+    }
+    if (level < 5)
+        nested(tvb, level + 1);
+    else
+        tvb_get_guint8(tvb, 10); // past the end: raised five calls deep
+    g_current = nullptr;
+    p_drop_value(&g_current);
+}
+
+} // namespace
+
+TEST(HostBounds, AFailurePutsBackTheValuesGivenToTheHostAndNothingElse)
+{
+    for (bool tree : {true, false}) {
+        SCOPED_TRACE(tree ? "with a tree" : "without a tree");
+        g_depth = 0;
+        g_current = nullptr;
+        g_wide = 0x0102030405060708ULL;
+        g_bytes = {1, 2};
+        g_returned = 0;
+        g_destroyed = 0;
+        Decoded d = run("00 01", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
+            proto_tree_add_text(t, tvb, 0, 1, "before");
+            {
+                Depth returned(g_returned); // 1 during the call
+                g_returned = 41;            // 40 once it returns
+            }
+            nested(tvb, 1);
+            proto_tree_add_text(t, tvb, 0, 1, "never");
+        }, tree);
+        EXPECT_EQ(d.status, "malformed");
+        EXPECT_EQ(g_depth, 0);
+        EXPECT_EQ(g_current, nullptr);
+        EXPECT_EQ(g_wide, 0x0102030405060708ULL);
+        EXPECT_EQ(g_bytes.saved, 1);
+        EXPECT_EQ(g_bytes.beside, 0xBB) << "only the byte given is put back";
+        EXPECT_EQ(g_returned, 40) << "a call that returned keeps what it left";
+        EXPECT_EQ(g_destroyed, 0) << "the calls left run no destructor";
+        if (tree) {
+            EXPECT_NE(d.with_text("before"), nullptr);
+            EXPECT_EQ(d.with_text("never"), nullptr);
+            EXPECT_EQ(d.items.back().text, "[Malformed Packet: HOSTTEST]");
+        }
+        // The next frame decodes whole, the same calls returning.
+        Decoded next = run("00 01 02 03 04 05 06 07 08 09 0a", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
+            nested(tvb, 1);
+            proto_tree_add_text(t, tvb, 0, 1, "whole");
+        }, tree);
+        EXPECT_EQ(next.status, "ok");
+        EXPECT_EQ(g_depth, 0);
+        EXPECT_EQ(g_current, nullptr);
+        EXPECT_EQ(g_destroyed, 5);
+    }
+}
+
+// The values held at once are bounded (BTD_SAVED_VALUES_MAX, enforced in
+// p_save_value): one more, or a size the host cannot hold, fails the frame
+// there as malformed, before the decoder changes the value, and every value
+// saved before it is put back.  A drop also drops what calls inside left.
+TEST(HostBounds, TheValuesHeldAtOnceAreBounded)
+{
+    static int values[BTD_SAVED_VALUES_MAX + 1];
+    static uint8_t raw[16];
+    struct Case {
+        const char* what;
+        int saved;        // ints saved in turn (each then set to -1), none dropped
+        size_t last_size; // then one more value of raw, of this size (0: none)
+        const char* status;
+    };
+    const Case cases[] = {
+        {"as many as the host holds", BTD_SAVED_VALUES_MAX, 0, "ok"},
+        {"one more", BTD_SAVED_VALUES_MAX + 1, 0, "malformed"},
+        {"eight bytes", 1, 8, "malformed"}, // held: then the raise below
+        {"one byte", 1, 1, "malformed"},
+        {"nine bytes", 1, 9, "malformed"},
+        {"no bytes", 1, static_cast<size_t>(-1), "malformed"},
+    };
+    static const Case* current;
+    for (bool tree : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (tree ? " with a tree" : " without a tree"));
+            for (int& v : values)
+                v = 7;
+            std::memset(raw, 0x55, sizeof raw);
+            current = &c;
+            Decoded d = run("00", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
+                for (int i = 0; i < current->saved; ++i) {
+                    p_save_value(&values[i], sizeof values[i]);
+                    values[i] = -1;
+                }
+                if (current->last_size) {
+                    size_t n = current->last_size == static_cast<size_t>(-1) ? 0 : current->last_size;
+                    p_save_value(raw, n);
+                    std::memset(raw, 0xEE, sizeof raw);
+                    if (n >= 1 && n <= 8)
+                        tvb_get_guint8(tvb, 1); // held: this failure puts it back
+                }
+                proto_tree_add_text(t, tvb, 0, 1, "after");
+            }, tree);
+            EXPECT_EQ(d.status, c.status);
+            bool failed = std::string(c.status) != "ok";
+            for (int i = 0; i < BTD_SAVED_VALUES_MAX; ++i)
+                ASSERT_EQ(values[i], failed || i >= c.saved ? 7 : -1) << "value " << i;
+            EXPECT_EQ(values[BTD_SAVED_VALUES_MAX], 7) << "never saved, never changed";
+            if (c.last_size) {
+                size_t n = c.last_size == static_cast<size_t>(-1) ? 0 : c.last_size;
+                bool held = n >= 1 && n <= 8;
+                for (size_t i = 0; i < sizeof raw; ++i)
+                    ASSERT_EQ(raw[i], held && i >= n ? 0xEE : 0x55) << "byte " << i;
+            }
+            if (tree && failed) {
+                EXPECT_EQ(d.items.back().text, "[Malformed Packet: HOSTTEST]");
+            }
+            EXPECT_EQ(d.with_text("after") != nullptr, tree && !failed);
+        }
+    }
+    // Nothing is left held for the next frame: it can hold as many again;
+    // and a drop takes with it what the calls inside it did not drop.
+    static int outer = 0, inner = 0;
+    Decoded d = run("00", [](tvbuff_t* tvb, packet_info*, proto_tree*) {
+        for (int i = 0; i < BTD_SAVED_VALUES_MAX - 2; ++i)
+            p_save_value(&values[i], sizeof values[i]);
+        p_save_value(&outer, sizeof outer);
+        outer = 1;
+        p_save_value(&inner, sizeof inner);
+        inner = 1;
+        p_drop_value(&outer); // inner's call never dropped its value
+        p_save_value(&values[0], sizeof values[0]);
+        p_save_value(&values[1], sizeof values[1]); // the 64th: fits
+        tvb_get_guint8(tvb, 1);
+    });
+    EXPECT_EQ(d.status, "malformed");
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(inner, 1);
+}
+
+// A failure raised deep inside nested ACL, L2CAP and BNEP calls (HCI
+// packets in BNEP's rebuilt Ethernet frames, Ethernet type 0xB123) leaves
+// their depths as they were: the next frame of the same nesting decodes all
+// eight levels, and ACL still reassembles fragments.
+TEST(HostBounds, AFailureDeepInNestedBnepLeavesTheDepthsAtZero)
+{
+    const int kHandle = 0x2a, kCid = 0x0040;
+    // `levels` BNEP packets, each holding an ACL packet of the next, around `innermost`.
+    auto nest = [&](int levels, Bytes bnep) {
+        for (int i = 0; i < levels; ++i)
+            bnep = hex("02 b1 23") + acl_frame(kHandle, false, kCid, bnep);
+        return acl_frame(kHandle, false, kCid, bnep);
+    };
+    const Bytes broken = hex("82 08 00 05 05 aa"); // its extension header runs past the end
+    for (bool tree : {true, false}) {
+        SCOPED_TRACE(tree ? "with a tree" : "without a tree");
+        Capture c;
+        open_l2cap_channel(c, kHandle, 15, kCid, 0x0041, 1);
+        for (int levels : {7, 3, 7, 7, 0}) {
+            Decoded d = c.hci(nest(levels, broken), -1, tree);
+            EXPECT_EQ(d.status, "malformed") << levels;
+        }
+        Decoded whole = c.hci(nest(20, hex("02 08 00 45")));
+        EXPECT_EQ(whole.status, "ok");
+        EXPECT_EQ(whole.all("btbnep").size(), 9u);
+        EXPECT_NE(whole.with_text("Ethernet payload not decoded: more than 8 nested BNEP packets"), nullptr);
+
+        // One BNEP packet in two ACL fragments.
+        Bytes frame = acl_frame(kHandle, false, kCid, hex("02 08 00 45 00 01 02 03"));
+        size_t first = 9 + 3; // type, ACL and L2CAP headers, three bytes of BNEP
+        Bytes start(frame.begin(), frame.begin() + first);
+        start[3] = uint8_t(first - 5);
+        start[4] = 0;
+        Bytes more = Bytes{0x02, uint8_t(kHandle), 0x10, uint8_t(frame.size() - first), 0} +
+                     Bytes(frame.begin() + first, frame.end());
+        c.hci(start);
+        Decoded joined = c.hci(more);
+        EXPECT_EQ(joined.status, "ok");
+        EXPECT_NE(joined.find("btbnep"), nullptr) << joined.tree;
+    }
 }
 
 TEST(HostBounds, ColumnsAreTheSameWithAndWithoutATree)
