@@ -204,17 +204,9 @@ const btavctp_message_info *btavctp_current_message(void)
 static void call_profile(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree, const btavctp_message_info &msg)
 {
     struct scope {
-        /* put back by the host on a bounds failure */
-        explicit scope(const btavctp_message_info &m)
-        {
-            p_save_value(&current_message_ptr, sizeof current_message_ptr);
-            current_message_ptr = &m;
-        }
-        ~scope()
-        {
-            current_message_ptr = nullptr;
-            p_drop_value(&current_message_ptr);
-        }
+        /* put back by the host on a bounds failure (registered with register_call_value) */
+        explicit scope(const btavctp_message_info &m) { current_message_ptr = &m; }
+        ~scope() { current_message_ptr = nullptr; }
         scope(const scope &) = delete;
         scope &operator=(const scope &) = delete;
     } in_call(msg);
@@ -308,6 +300,7 @@ void proto_register_btavctp(void)
 {
     proto_btavctp = proto_register_protocol("Bluetooth AVCTP Protocol", "AVCTP", "btavctp");
     register_dissector("btavctp", dissect_btavctp, proto_btavctp);
+    register_call_value(&current_message_ptr, sizeof current_message_ptr);
     proto_register_field_array(proto_btavctp, hf, array_length(hf));
     proto_register_subtree_array(ett, array_length(ett));
     register_init_routine(avctp_init);

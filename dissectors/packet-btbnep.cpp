@@ -423,16 +423,8 @@ static int bnep_nesting = 0;
 
 /* Counts one level of nesting for as long as the Ethernet decoder runs; the host puts it back on a bounds failure. */
 struct nesting_level {
-    nesting_level()
-    {
-        p_save_value(&bnep_nesting, sizeof bnep_nesting);
-        ++bnep_nesting;
-    }
-    ~nesting_level()
-    {
-        --bnep_nesting;
-        p_drop_value(&bnep_nesting);
-    }
+    nesting_level() { ++bnep_nesting; }
+    ~nesting_level() { --bnep_nesting; }
     nesting_level(const nesting_level &) = delete;
     nesting_level &operator=(const nesting_level &) = delete;
 };
@@ -552,6 +544,7 @@ void proto_register_btbnep(void)
 {
     proto_btbnep = proto_register_protocol("Bluetooth BNEP Packet", "BNEP", "btbnep");
     register_dissector("btbnep", dissect_btbnep, proto_btbnep);
+    register_call_value(&bnep_nesting, sizeof bnep_nesting);
     proto_register_field_array(proto_btbnep, hf, array_length(hf));
     proto_register_subtree_array(ett, array_length(ett));
 }

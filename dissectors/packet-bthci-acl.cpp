@@ -232,16 +232,8 @@ static void dissect_btacl(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
     /* left however the call ends: on a bounds failure the host puts the depth back */
     struct nesting {
-        nesting()
-        {
-            p_save_value(&acl_depth, sizeof acl_depth);
-            acl_depth++;
-        }
-        ~nesting()
-        {
-            acl_depth--;
-            p_drop_value(&acl_depth);
-        }
+        nesting() { acl_depth++; }
+        ~nesting() { acl_depth--; }
     } nested;
     proto_item *ti = proto_tree_add_item(tree, proto_btacl, tvb, 0, -1, TRUE);
     proto_tree *btacl_tree = proto_item_add_subtree(ti, ett_btacl);
@@ -302,6 +294,7 @@ void proto_register_btacl(void)
 {
     proto_btacl = proto_register_protocol("Bluetooth ACL Packet", "ACL", "btacl");
     register_dissector("btacl", dissect_btacl, proto_btacl);
+    register_call_value(&acl_depth, sizeof acl_depth);
     proto_register_field_array(proto_btacl, hf, array_length(hf));
     proto_register_subtree_array(ett, array_length(ett));
     register_init_routine(l2cap_defragment_init);

@@ -1741,16 +1741,8 @@ static bool try_table(dissector_table_t table, guint32 key, const btl2cap_channe
 {
     /* cleared however the call ends: on a bounds failure the host puts the pointer back */
     struct scope {
-        scope(const btl2cap_channel_info &c)
-        {
-            p_save_value(&current_channel_ptr, sizeof current_channel_ptr);
-            current_channel_ptr = &c;
-        }
-        ~scope()
-        {
-            current_channel_ptr = nullptr;
-            p_drop_value(&current_channel_ptr);
-        }
+        scope(const btl2cap_channel_info &c) { current_channel_ptr = &c; }
+        ~scope() { current_channel_ptr = nullptr; }
     };
     current_channel = channel;
     scope in_call(current_channel);
@@ -2039,16 +2031,8 @@ static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 {
     /* left however the call ends: on a bounds failure the host puts the depth back */
     struct nesting {
-        nesting()
-        {
-            p_save_value(&l2cap_depth, sizeof l2cap_depth);
-            l2cap_depth++;
-        }
-        ~nesting()
-        {
-            l2cap_depth--;
-            p_drop_value(&l2cap_depth);
-        }
+        nesting() { l2cap_depth++; }
+        ~nesting() { l2cap_depth--; }
     } nested;
     if (check_col(pinfo->cinfo, COL_PROTOCOL))
         col_set_str(pinfo->cinfo, COL_PROTOCOL, "L2CAP");
@@ -2258,6 +2242,8 @@ void proto_register_btl2cap(void)
 {
     proto_btl2cap = proto_register_protocol("Bluetooth L2CAP Packet", "L2CAP", "btl2cap");
     register_dissector("btl2cap", dissect_btl2cap, proto_btl2cap);
+    register_call_value(&l2cap_depth, sizeof l2cap_depth);
+    register_call_value(&current_channel_ptr, sizeof current_channel_ptr);
     l2cap_psm_dissector_table = register_dissector_table("btl2cap.psm", "L2CAP PSM", FT_UINT16, BASE_HEX);
     l2cap_cid_dissector_table = register_dissector_table("btl2cap.cid", "L2CAP CID", FT_UINT16, BASE_HEX);
     proto_register_field_array(proto_btl2cap, hf, array_length(hf));

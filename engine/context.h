@@ -71,22 +71,6 @@ struct dissector_table {
     void add(guint32 key, dissector_handle* handle);
 };
 
-namespace btd {
-
-// The values decoders gave the host for the length of a call (p_save_value),
-// oldest first: put back, newest first, by a bounds failure.
-struct SavedValue {
-    void* at;
-    uint64_t bytes; // the first `size` bytes hold the value as it was
-    size_t size;
-};
-struct SavedValues {
-    SavedValue entry[BTD_SAVED_VALUES_MAX];
-    unsigned count = 0;
-};
-
-} // namespace btd
-
 struct btd_frame_context {
     btd::Arena arena;
     column_info cinfo;
@@ -98,7 +82,6 @@ struct btd_frame_context {
     bool tree = false;
     const std::vector<bool>* fields = nullptr; // DecodeMode::fields
     btd::Dependencies* deps = nullptr; // the reading's, when it records them
-    btd::SavedValues saved;            // values set for the length of a decoder's call
 };
 
 namespace btd {
@@ -120,6 +103,11 @@ extern btd_frame_context* g_ctx BTD_ENGINE_ONLY;
 // catch point of the frame being decoded (engine/session.cpp), or thrown as a
 // BoundsError outside one.
 [[noreturn]] void raise_bounds(Status kind, int proto) BTD_ENGINE_ONLY;
+
+// The variables decoders set for the length of a call (register_call_value):
+// copied when a reading begins, put back from the copies by a bounds failure.
+void keep_call_values() BTD_ENGINE_ONLY;
+void put_back_call_values() BTD_ENGINE_ONLY;
 
 // Every registered field (protocols too) by index, kept by the registry so
 // that a tree call finds its field with one load.

@@ -80,6 +80,7 @@ Session::Session(bool keep_frames) : impl_(new Impl)
     impl_->keep_frames = keep_frames;
     engine_init();
     run_init_routines();
+    keep_call_values();
 }
 
 Session::~Session()
@@ -198,33 +199,28 @@ void default_entry(tvbuff_t* tvb, packet_info* pinfo, proto_tree* tree, void* us
  * The catch point of a frame's bounds failure.  The failure jumps straight
  * here from the accessor that raised it: the decoders' calls in between do
  * not return and run no C++ destructor.  What they must get back (a nesting
- * depth, a pointer valid during a call) they gave the host with
- * p_save_value; the failure puts those values back, newest first, before the
- * jump.  Measured with callgrind (btdissect writing summary lines of 10,000
- * identical frames, less the same of one frame, divided): an ACL frame cut
- * inside its L2CAP header, the failure raised two guarded calls deep, cost
- * 38,100 instructions when a forced unwind ran the decoders' destructors on
- * its way here, and 2,700 this way, its decoding and summary line included
- * (the failure itself, from the accessor to the jump, some 100).  An intact
- * frame pays for its guarded calls instead: some 45 instructions each for
- * the save and the drop, so an intact BNEP frame over L2CAP (four such
- * calls) costs 3,570 instructions against 3,380, and the frames of a real
- * capture (30,378 frames, mostly RFCOMM) 154 more each on average (+3.9 %).
+ * depth, a pointer valid during a call) they registered with
+ * register_call_value; the failure puts those variables back as they were
+ * when the reading began, before the jump.  Measured with callgrind
+ * (btdissect writing summary lines of 10,001 identical frames, less the
+ * same of one frame, divided by 10,000): an ACL frame cut inside its L2CAP
+ * header cost 37,000 instructions when a forced unwind ran the decoders'
+ * destructors on its way here, and 2,100 this way, its decoding and summary
+ * line included; the same frame whole costs 2,800.  An intact frame pays
+ * nothing for it: the variables are copied once a reading.
  *
  * The engine's own cleanups that the jump skips are harmless: the functions
  * of the engine that can be on the stack during a frame's decoding
  * (dissect_link_layer, hand_to_hci, dissect_eth_common, dissect_ppp_hdlc,
  * call_dissector) have landing pads only for their static locals'
- * initialisation guards (__cxa_guard_abort) and, in dissect_link_layer, for
- * the set of link types noted once; neither initialisers nor the set call a
+ * initialisation guards (__cxa_guard_abort) and, below dissect_link_layer,
+ * for the set of link types noted once; neither initialisers nor the set call a
  * decoder or an accessor, so no bounds failure is raised while one is
  * running.  Arena::slow_alloc and Dependencies::learnt clean up only after
  * their own allocations fail, and call nothing that raises one either.
  */
 struct CatchPoint {
     void* at[5]; // __builtin_setjmp's buffer: a few words, set at the cost of a few instructions
-    SavedValues* saved; // the frame context's values, and how many it held when the catch point was set
-    unsigned mark;
 };
 thread_local CatchPoint* t_catch __attribute__((tls_model("initial-exec"))) = nullptr;
 thread_local BoundsError t_error __attribute__((tls_model("initial-exec"))){};
@@ -234,8 +230,6 @@ thread_local BoundsError t_error __attribute__((tls_model("initial-exec"))){};
                                       void* user, BoundsError& error)
 {
     CatchPoint cp;
-    cp.saved = &g_ctx->saved;
-    cp.mark = cp.saved->count;
     CatchPoint* const outer = t_catch;
     t_catch = &cp;
     if (__builtin_setjmp(cp.at) != 0) {
@@ -245,8 +239,6 @@ thread_local BoundsError t_error __attribute__((tls_model("initial-exec"))){};
     }
     dissect_frame_item(tvb, pinfo, root, rel);
     entry(tvb, pinfo, root, user);
-    // A value a decoder saved and never dropped is forgotten with the frame.
-    cp.saved->count = cp.mark;
     t_catch = outer;
     return true;
 }
@@ -259,12 +251,7 @@ void raise_bounds(Status kind, int proto)
     if (!cp)
         throw BoundsError{kind, proto};
     t_error = {kind, proto};
-    SavedValues& s = *cp->saved;
-    for (unsigned i = s.count; i > cp->mark; --i) {
-        const SavedValue& v = s.entry[i - 1];
-        std::memcpy(v.at, &v.bytes, v.size);
-    }
-    s.count = cp->mark;
+    put_back_call_values();
 #ifdef BTD_ASAN
     // The frames left are not returned from: their stack is no longer theirs.
     __asan_handle_no_return();
@@ -289,7 +276,6 @@ FrameResult Session::decode_with(frame_data* fd, const Record& rec, DecodeMode m
 
     clear_columns(c.cinfo);
     c.current_proto = -1;
-    c.saved.count = 0; // nothing held from a frame an exception other than the bounds failure left
     c.tree = mode.tree;
     c.fields = mode.tree ? mode.fields : nullptr;
     c.frame_store = s.keep_frames ? &s.frame_store : &slot.frame_store;
@@ -354,42 +340,52 @@ void add_new_data_source(packet_info*, tvbuff_t* tvb, const char* name)
     btd::add_source(*g_ctx, tvb, name);
 }
 
-// ---- values set for the length of a call -------------------------------------
+// ---- variables set for the length of a call ------------------------------
 
-void p_save_value(void* at, size_t size)
+namespace btd {
+namespace {
+
+struct CallValue {
+    void* at;
+    size_t size;
+    uint64_t copy; // its first `size` bytes: the variable when the reading began
+};
+CallValue g_call_values[BTD_CALL_VALUES_MAX];
+size_t g_call_value_count = 0;
+
+} // namespace
+
+void keep_call_values()
 {
-    btd_frame_context* c = g_ctx;
-    if (!c)
-        return; // no frame being decoded: no failure to put it back for
-    btd::SavedValues& s = c->saved;
-    // The limit of BTD_SAVED_VALUES_MAX, and of a value's size, enforced.
-    if (s.count == BTD_SAVED_VALUES_MAX || size - 1 >= sizeof(uint64_t))
-        btd::raise_bounds(btd::Status::Malformed, c->current_proto);
-    btd::SavedValue& v = s.entry[s.count++];
-    v.at = at;
-    v.size = size;
-    // The common sizes copied as one load, not by a call.
-    if (size == sizeof(int))
-        std::memcpy(&v.bytes, at, sizeof(int));
-    else if (size == sizeof(void*))
-        std::memcpy(&v.bytes, at, sizeof(void*));
-    else
-        std::memcpy(&v.bytes, at, size);
+    for (size_t i = 0; i < g_call_value_count; ++i)
+        std::memcpy(&g_call_values[i].copy, g_call_values[i].at, g_call_values[i].size);
 }
 
-void p_drop_value(const void* at)
+void put_back_call_values()
 {
-    btd_frame_context* c = g_ctx;
-    if (!c)
-        return;
-    btd::SavedValues& s = c->saved;
-    // The newest entry of `at`: the last one but for a call inside that saved and did not drop.
-    for (unsigned i = s.count; i > 0; --i) {
-        if (s.entry[i - 1].at == at) {
-            s.count = i - 1;
-            return;
-        }
+    for (size_t i = 0; i < g_call_value_count; ++i)
+        std::memcpy(g_call_values[i].at, &g_call_values[i].copy, g_call_values[i].size);
+}
+
+} // namespace btd
+
+// The limit of BTD_CALL_VALUES_MAX, and of a variable's size, enforced.
+gboolean register_call_value(void* at, size_t size)
+{
+    using btd::g_call_value_count;
+    if (g_call_value_count == BTD_CALL_VALUES_MAX || size - 1 >= sizeof(uint64_t) || !at) {
+        std::fprintf(stderr,
+                     "btdissect: warning: a decoder's variable of %zu bytes is not put back after a damaged frame "
+                     "(the host takes up to %d of 1 to 8 bytes)\n",
+                     size, BTD_CALL_VALUES_MAX);
+        return FALSE;
     }
+    btd::CallValue& v = btd::g_call_values[g_call_value_count++];
+    v.at = at;
+    v.size = size;
+    v.copy = 0;
+    std::memcpy(&v.copy, at, size);
+    return TRUE;
 }
 
 // ---- per-frame data ----------------------------------------------------------

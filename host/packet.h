@@ -211,32 +211,28 @@ void p_state_learnt(int proto, guint32 key);
  *
  * A bounds failure ends the frame's decoding with a jump to the frame's
  * catch point: the decoders' calls it leaves do not return, and their C++
- * destructors do not run.  A decoder that sets a variable for the length of
- * a call (a nesting depth, a pointer to what the call is about) and resets
- * it when the call returns first gives the variable to the host with
- * p_save_value, then changes it; when the call returns, the decoder resets
- * the variable as it always does and says so with p_drop_value.  On a
- * bounds failure the host puts back the bytes of every value given since
- * the frame's decoding began and not yet dropped, the newest first, before
- * the frame is ended: the next frame finds them as they were before.
+ * destructors do not run.  A variable that a decoder sets for the length of
+ * a call and resets when the call returns (a nesting depth, a pointer to
+ * what the call is about) is given to the host once, when the decoder
+ * registers.  The host copies it when each reading begins, after the init
+ * routines, and a bounds failure puts every such variable back to its copy
+ * before the frame is ended: the next frame finds it as no frame had
+ * changed it.  Between frames such a variable holds that value, as one set
+ * only for the length of a call does.  An intact frame pays nothing for it.
  *
  * A decoder must not hold heap-owning C++ objects (std::string,
  * std::vector...) on the stack across calls that can fail: they would never
  * be destroyed.
  */
 /*
- * At most this many values are held at once.  Today's decoders hold at most
- * 36 (four a level for the nine levels BNEP nests HCI packets in: the ACL and
- * L2CAP depths, L2CAP's channel and BNEP's level, the last level's channel
- * decoder instead of BNEP's); a call past the limit, or for a size other
- * than 1 to 8 bytes, fails the frame there as malformed, in the decoder
- * running, before the value is changed.
+ * At most this many variables are registered (today's decoders register
+ * five: the ACL and L2CAP depths, L2CAP's channel, BNEP's level and AVCTP's
+ * message).  One more, or one of a size other than 1 to 8 bytes, is refused
+ * with a warning: FALSE.
  */
-#define BTD_SAVED_VALUES_MAX 64
-/* Saves the `size` (1 to 8) bytes at `at`, to be put back on a bounds failure. */
-void p_save_value(void *at, size_t size);
-/* The call that saved `at` returned: its entry (and any left by calls inside it) is dropped. */
-void p_drop_value(const void *at);
+#define BTD_CALL_VALUES_MAX 16
+/* Gives the host the `size` (1 to 8) bytes at `at`, to be put back after a bounds failure. */
+gboolean register_call_value(void *at, size_t size);
 
 /* ---- text -------------------------------------------------------------- */
 

@@ -7,6 +7,7 @@
 #include "host/packet.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -197,186 +198,139 @@ TEST(HostBounds, ZeroLengthAtEndIsFineAndLabelsAreCut)
 }
 
 // A bounds failure ends the frame's decoding where it is raised, without
-// running the C++ destructors of the decoders' calls it leaves: what a
-// decoder gave the host with p_save_value is put back, newest first, so
-// that the next frame finds it as it was before.  A value whose call
-// returned (and dropped it) before the failure is left as the call left it.
+// running the C++ destructors of the decoders' calls it leaves: the
+// variables decoders registered with register_call_value are put back as
+// they were when the reading began, so that the next frame finds them as no
+// frame had changed them; nothing else is touched.
 namespace {
 
-// As the decoders' guards are made: saved and changed on the way in, reset
-// and dropped on the way out.
-struct Depth {
-    int& v;
-    explicit Depth(int& var) : v(var)
-    {
-        p_save_value(&v, sizeof v);
-        ++v;
-    }
-    ~Depth()
-    {
-        --v;
-        p_drop_value(&v);
-    }
-};
-
 int g_depth = 0;
-const void* g_current = nullptr;          // a pointer valid during a call
-uint64_t g_wide = 0x0102030405060708ULL;  // every byte of a value of eight
+const void* g_current = nullptr;         // a pointer valid during a call
+uint64_t g_wide = 0x0102030405060708ULL; // every byte of a variable of eight
 struct TwoBytes {
-    uint8_t saved, beside;                // one byte given, its neighbour not
+    uint8_t registered, beside; // one byte registered, its neighbour not
 } g_bytes = {1, 2};
-int g_returned = 0;                       // its call returned before the failure
 int g_destroyed = 0;
+
+// Registered once, as a decoder registers its own with its protocol.
+void register_test_values()
+{
+    static const bool done = register_call_value(&g_depth, sizeof g_depth) &&
+                             register_call_value(&g_current, sizeof g_current) &&
+                             register_call_value(&g_wide, sizeof g_wide) && register_call_value(&g_bytes.registered, 1);
+    ASSERT_TRUE(done);
+}
+
+// As the decoders' guards are made: changed on the way in, reset on the way out.
+struct Depth {
+    Depth() { ++g_depth; }
+    ~Depth() { --g_depth; }
+};
 
 void nested(tvbuff_t* tvb, int level)
 {
     struct Level {
-        Depth d{g_depth};
+        Depth d;
         ~Level() { ++g_destroyed; }
     } in_call;
-    const void* at = &in_call;
-    p_save_value(&g_current, sizeof g_current);
-    g_current = at;
+    const void* outer = g_current;
+    g_current = &in_call;
     if (level == 3) {
-        p_save_value(&g_wide, sizeof g_wide);
         g_wide = ~0ULL;
-        p_save_value(&g_bytes.saved, 1);
-        g_bytes.saved = 0xAA;
+        g_bytes.registered = 0xAA;
         g_bytes.beside = 0xBB;
     }
     if (level < 5)
         nested(tvb, level + 1);
     else
         tvb_get_guint8(tvb, 10); // past the end: raised five calls deep
-    g_current = nullptr;
-    p_drop_value(&g_current);
+    g_current = outer;
 }
 
 } // namespace
 
-TEST(HostBounds, AFailurePutsBackTheValuesGivenToTheHostAndNothingElse)
+TEST(HostBounds, AFailurePutsBackTheRegisteredVariablesAndNothingElse)
 {
-    for (bool tree : {true, false}) {
-        SCOPED_TRACE(tree ? "with a tree" : "without a tree");
-        g_depth = 0;
-        g_current = nullptr;
-        g_wide = 0x0102030405060708ULL;
-        g_bytes = {1, 2};
-        g_returned = 0;
-        g_destroyed = 0;
-        Decoded d = run("00 01", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
-            proto_tree_add_text(t, tvb, 0, 1, "before");
-            {
-                Depth returned(g_returned); // 1 during the call
-                g_returned = 41;            // 40 once it returns
+    register_test_values();
+    // A variable whose value between frames is 7 in this reading gets 7 back:
+    // the copy is taken when the reading begins.
+    for (int rest : {0, 7}) {
+        for (bool tree : {true, false}) {
+            SCOPED_TRACE(std::string(tree ? "with a tree" : "without a tree") + ", at rest " + std::to_string(rest));
+            g_depth = rest;
+            g_current = nullptr;
+            g_wide = 0x0102030405060708ULL;
+            g_bytes = {1, 2};
+            g_destroyed = 0;
+            Decoded d = run("00 01", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
+                proto_tree_add_text(t, tvb, 0, 1, "before");
+                {
+                    Depth returned; // a call that returns before the failure
+                }
+                nested(tvb, 1);
+                proto_tree_add_text(t, tvb, 0, 1, "never");
+            }, tree);
+            EXPECT_EQ(d.status, "malformed");
+            EXPECT_EQ(g_depth, rest);
+            EXPECT_EQ(g_current, nullptr);
+            EXPECT_EQ(g_wide, 0x0102030405060708ULL);
+            EXPECT_EQ(g_bytes.registered, 1);
+            EXPECT_EQ(g_bytes.beside, 0xBB) << "only the byte registered is put back";
+            EXPECT_EQ(g_destroyed, 0) << "the calls left run no destructor";
+            if (tree) {
+                EXPECT_NE(d.with_text("before"), nullptr);
+                EXPECT_EQ(d.with_text("never"), nullptr);
+                EXPECT_EQ(d.items.back().text, "[Malformed Packet: HOSTTEST]");
             }
-            nested(tvb, 1);
-            proto_tree_add_text(t, tvb, 0, 1, "never");
-        }, tree);
-        EXPECT_EQ(d.status, "malformed");
-        EXPECT_EQ(g_depth, 0);
-        EXPECT_EQ(g_current, nullptr);
-        EXPECT_EQ(g_wide, 0x0102030405060708ULL);
-        EXPECT_EQ(g_bytes.saved, 1);
-        EXPECT_EQ(g_bytes.beside, 0xBB) << "only the byte given is put back";
-        EXPECT_EQ(g_returned, 40) << "a call that returned keeps what it left";
-        EXPECT_EQ(g_destroyed, 0) << "the calls left run no destructor";
-        if (tree) {
-            EXPECT_NE(d.with_text("before"), nullptr);
-            EXPECT_EQ(d.with_text("never"), nullptr);
-            EXPECT_EQ(d.items.back().text, "[Malformed Packet: HOSTTEST]");
+            // The next frame decodes whole, the same calls returning.
+            Decoded next = run("00 01 02 03 04 05 06 07 08 09 0a", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
+                nested(tvb, 1);
+                proto_tree_add_text(t, tvb, 0, 1, "whole");
+            }, tree);
+            EXPECT_EQ(next.status, "ok");
+            EXPECT_EQ(g_depth, rest);
+            EXPECT_EQ(g_current, nullptr);
+            EXPECT_EQ(g_destroyed, 5);
         }
-        // The next frame decodes whole, the same calls returning.
-        Decoded next = run("00 01 02 03 04 05 06 07 08 09 0a", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
-            nested(tvb, 1);
-            proto_tree_add_text(t, tvb, 0, 1, "whole");
-        }, tree);
-        EXPECT_EQ(next.status, "ok");
-        EXPECT_EQ(g_depth, 0);
-        EXPECT_EQ(g_current, nullptr);
-        EXPECT_EQ(g_destroyed, 5);
     }
 }
 
-// The values held at once are bounded (BTD_SAVED_VALUES_MAX, enforced in
-// p_save_value): one more, or a size the host cannot hold, fails the frame
-// there as malformed, before the decoder changes the value, and every value
-// saved before it is put back.  A drop also drops what calls inside left.
-TEST(HostBounds, TheValuesHeldAtOnceAreBounded)
+// The variables registered are bounded (BTD_CALL_VALUES_MAX, enforced in
+// register_call_value): one more, or one of a size the host cannot hold, is
+// refused with a warning.  Run in a child process, which may fill the table.
+TEST(HostBoundsDeathTest, TheRegisteredVariablesAreBounded)
 {
-    static int values[BTD_SAVED_VALUES_MAX + 1];
-    static uint8_t raw[16];
+    ensure_test_protocol(); // the plug-in's own registered first
     struct Case {
         const char* what;
-        int saved;        // ints saved in turn (each then set to -1), none dropped
-        size_t last_size; // then one more value of raw, of this size (0: none)
-        const char* status;
+        size_t size;
+        bool fill; // the table filled first
+        bool taken;
     };
     const Case cases[] = {
-        {"as many as the host holds", BTD_SAVED_VALUES_MAX, 0, "ok"},
-        {"one more", BTD_SAVED_VALUES_MAX + 1, 0, "malformed"},
-        {"eight bytes", 1, 8, "malformed"}, // held: then the raise below
-        {"one byte", 1, 1, "malformed"},
-        {"nine bytes", 1, 9, "malformed"},
-        {"no bytes", 1, static_cast<size_t>(-1), "malformed"},
+        {"one more than the host takes", sizeof(int), true, false},
+        {"nine bytes", 9, false, false},
+        {"no bytes", 0, false, false},
+        {"one byte", 1, false, true},
+        {"three bytes", 3, false, true},
+        {"eight bytes", 8, false, true},
     };
-    static const Case* current;
-    for (bool tree : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (tree ? " with a tree" : " without a tree"));
-            for (int& v : values)
-                v = 7;
-            std::memset(raw, 0x55, sizeof raw);
-            current = &c;
-            Decoded d = run("00", [](tvbuff_t* tvb, packet_info*, proto_tree* t) {
-                for (int i = 0; i < current->saved; ++i) {
-                    p_save_value(&values[i], sizeof values[i]);
-                    values[i] = -1;
-                }
-                if (current->last_size) {
-                    size_t n = current->last_size == static_cast<size_t>(-1) ? 0 : current->last_size;
-                    p_save_value(raw, n);
-                    std::memset(raw, 0xEE, sizeof raw);
-                    if (n >= 1 && n <= 8)
-                        tvb_get_guint8(tvb, 1); // held: this failure puts it back
-                }
-                proto_tree_add_text(t, tvb, 0, 1, "after");
-            }, tree);
-            EXPECT_EQ(d.status, c.status);
-            bool failed = std::string(c.status) != "ok";
-            for (int i = 0; i < BTD_SAVED_VALUES_MAX; ++i)
-                ASSERT_EQ(values[i], failed || i >= c.saved ? 7 : -1) << "value " << i;
-            EXPECT_EQ(values[BTD_SAVED_VALUES_MAX], 7) << "never saved, never changed";
-            if (c.last_size) {
-                size_t n = c.last_size == static_cast<size_t>(-1) ? 0 : c.last_size;
-                bool held = n >= 1 && n <= 8;
-                for (size_t i = 0; i < sizeof raw; ++i)
-                    ASSERT_EQ(raw[i], held && i >= n ? 0xEE : 0x55) << "byte " << i;
-            }
-            if (tree && failed) {
-                EXPECT_EQ(d.items.back().text, "[Malformed Packet: HOSTTEST]");
-            }
-            EXPECT_EQ(d.with_text("after") != nullptr, tree && !failed);
-        }
+    static uint8_t raw[BTD_CALL_VALUES_MAX + 1][8];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                int kept = 0;
+                if (c.fill)
+                    for (auto& r : raw)
+                        kept += register_call_value(r, sizeof(int)) ? 1 : 0;
+                bool taken = register_call_value(raw[0], c.size);
+                // Filling stopped at the limit: some taken, the rest refused.
+                bool filled = !c.fill || (kept > 0 && kept < BTD_CALL_VALUES_MAX);
+                std::exit(taken == c.taken && filled ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), c.taken ? "^$" : "is not put back after a damaged frame");
     }
-    // Nothing is left held for the next frame: it can hold as many again;
-    // and a drop takes with it what the calls inside it did not drop.
-    static int outer = 0, inner = 0;
-    Decoded d = run("00", [](tvbuff_t* tvb, packet_info*, proto_tree*) {
-        for (int i = 0; i < BTD_SAVED_VALUES_MAX - 2; ++i)
-            p_save_value(&values[i], sizeof values[i]);
-        p_save_value(&outer, sizeof outer);
-        outer = 1;
-        p_save_value(&inner, sizeof inner);
-        inner = 1;
-        p_drop_value(&outer); // inner's call never dropped its value
-        p_save_value(&values[0], sizeof values[0]);
-        p_save_value(&values[1], sizeof values[1]); // the 64th: fits
-        tvb_get_guint8(tvb, 1);
-    });
-    EXPECT_EQ(d.status, "malformed");
-    EXPECT_EQ(outer, 1);
-    EXPECT_EQ(inner, 1);
 }
 
 // A failure raised deep inside nested ACL, L2CAP and BNEP calls (HCI
