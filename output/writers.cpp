@@ -626,6 +626,32 @@ void Writer::frame(const FrameView& f)
 
 namespace {
 
+// Whether the `n` bytes at `p` are printable ASCII but the backslash: text a
+// summary line takes as it is.  A short text (a protocol's name) is read as
+// one or two words, some bytes twice, rather than a byte at a time.
+inline bool plain_text(const unsigned char* p, size_t n)
+{
+    auto plain8 = [](uint64_t w) { return printable8(w) && !has_backslash8(w); };
+    if (n >= 16)
+        return printable_run(p, n) == n;
+    if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        return plain8(a) && plain8(b);
+    }
+    if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return plain8(a | uint64_t(b) << 32);
+    }
+    if (n == 0)
+        return true;
+    uint32_t x = uint32_t(p[0]) | uint32_t(p[n / 2]) << 8 | uint32_t(p[n - 1]) << 16 | uint32_t(p[0]) << 24;
+    return plain8(x | uint64_t(x) << 32);
+}
+
 // The digits of `v` written backwards from `end`, two at a time; returns
 // where they start.  Inline here, where every line takes three numbers.
 [[gnu::always_inline]] inline char* digits_before(char* end, uint32_t v)
@@ -695,7 +721,7 @@ bool Writer::summary_line(const FrameView& f)
     size_t np = f.protocol.size(), ni = f.info.size();
     const unsigned char* up = reinterpret_cast<const unsigned char*>(proto);
     const unsigned char* ui = reinterpret_cast<const unsigned char*>(info);
-    if (printable_run(up, np) != np || printable_run(ui, ni) != ni)
+    if (!plain_text(up, np) || !plain_text(ui, ni))
         return false;
     char* p = buf_.reserve(np + ni + 96);
     p = put_dec6(p, f.number);

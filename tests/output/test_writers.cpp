@@ -102,6 +102,58 @@ TEST(WriterText, JsonColumnEscapedAtEveryPosition)
     }
 }
 
+// Summary lines, one frame per case: a byte to escape at every position of
+// texts up to past a block of 16, in the info column and in the protocol;
+// what is written is the text made safe to print, the protocol padded to
+// eight columns.
+TEST(WriterText, SummaryColumnsEscapedAtEveryPosition)
+{
+    const std::string specials[] = {"\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t", "\xe2\x80\xae"};
+    std::vector<std::string> texts;
+    for (size_t len = 0; len <= 20; ++len) {
+        std::string plain;
+        for (size_t i = 0; i < len; ++i)
+            plain += char('a' + i % 26);
+        texts.push_back(plain);
+        for (const std::string& sp : specials)
+            for (size_t at = 0; at <= len; ++at)
+                texts.push_back(plain.substr(0, at) + sp + plain.substr(at));
+    }
+    for (bool in_protocol : {false, true}) {
+        SCOPED_TRACE(in_protocol ? "protocol" : "info");
+        std::string out = btd::test::written([&](std::FILE* mem) {
+            btd::OutputOptions o;
+            btd::Writer w(mem, o);
+            std::string err;
+            ASSERT_TRUE(w.prepare(err));
+            w.begin();
+            for (const std::string& text : texts) {
+                btd::FrameView v;
+                v.number = 1;
+                v.captured = 2;
+                v.protocol = in_protocol ? std::string_view(text) : std::string_view("P");
+                v.info = in_protocol ? std::string_view("i") : std::string_view(text);
+                w.frame(v);
+            }
+            w.end();
+        });
+        size_t at = 0;
+        for (const std::string& text : texts) {
+            std::string safe;
+            btd::append_escaped(safe, text);
+            std::string expect = "     1     0.000000 ";
+            if (in_protocol)
+                expect += safe + std::string(safe.size() < 8 ? 8 - safe.size() : 0, ' ') + "      2 i";
+            else
+                expect += "P             2 " + safe;
+            size_t end = out.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_EQ(out.substr(at, end - at), expect);
+            at = end + 1;
+        }
+    }
+}
+
 TEST(WriterText, HexDumpLines)
 {
     std::vector<guint8> bytes;
