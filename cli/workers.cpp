@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <pthread.h>
 #include <time.h>
 #include <sys/prctl.h>
@@ -109,15 +110,37 @@ bool Workers::check_environment(std::string& err)
 
 int Workers::count_for(long processors)
 {
-    // Measured on 15 processors: see the README.
-    if (processors < 4)
+    // Measured with -V on 1,000,000 frames, the process held to 1 to 4 of
+    // 15 processors by taskset: one worker a processor is the fastest (2:
+    // 0.54 s against 0.84 s in one process; 3: 0.42 s; 4: 0.36 s, against
+    // 0.56 s with eight), a worker more than processors slower (1 processor:
+    // 1.06 s with two).  Past eight, the frames every worker decodes cost
+    // more than the writing they share.
+    if (processors < 2)
         return 1;
     return processors < 8 ? int(processors) : 8;
 }
 
+namespace {
+
+// The processors this process may run on; those online when that cannot be told.
+long usable_processors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        int n = CPU_COUNT(&set);
+        if (n > 0)
+            return n;
+    }
+    return sysconf(_SC_NPROCESSORS_ONLN);
+}
+
+} // namespace
+
 int Workers::count()
 {
-    return int(number_from_env("BTD_WORKERS", 1, kMaxWorkers, uint64_t(count_for(sysconf(_SC_NPROCESSORS_ONLN)))));
+    return int(number_from_env("BTD_WORKERS", 1, kMaxWorkers, uint64_t(count_for(usable_processors()))));
 }
 
 bool Workers::worth_it(int64_t file_bytes)

@@ -28,11 +28,12 @@ public:
     static uint64_t run_length();
     static constexpr uint64_t kMaxRun = 1 << 20;
 
-    // How many workers a reading should have on a machine with
-    // `processors` processors: 1 (no workers) on fewer than four.
+    // How many workers a reading should have with `processors` processors
+    // to run on: one a processor, up to eight; 1 (no workers) with one.
     static int count_for(long processors);
-    // The same for this machine; BTD_WORKERS, when set to a number from 1
-    // to kMaxWorkers, says it instead.
+    // The same for the processors this process may run on (its affinity:
+    // taskset, a container's processor set); BTD_WORKERS, when set to a
+    // number from 1 to kMaxWorkers, says it instead.
     static int count();
     static constexpr int kMaxWorkers = 64;
     // Workers pay only for a file of at least this size: below it, starting

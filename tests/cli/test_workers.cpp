@@ -6,6 +6,7 @@
 #include "cli/workers.cpp" // the command line's own unit, built into this test
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -151,9 +152,31 @@ TEST(Workers, CountForTheMachine)
     struct Case {
         long processors;
         int workers;
-    } cases[] = {{-1, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 4}, {7, 7}, {8, 8}, {15, 8}, {256, 8}};
+    } cases[] = {{-1, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 7}, {8, 8}, {15, 8}, {256, 8}};
     for (const auto& c : cases)
         EXPECT_EQ(Workers::count_for(c.processors), c.workers) << c.processors;
+}
+
+// The processors counted are those the process may run on (taskset, a
+// container's set), not all those online: held to one, no workers; to two, two.
+TEST(Workers, CountFollowsTheProcessorsThisProcessMayRunOn)
+{
+    ::unsetenv("BTD_WORKERS");
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int i = 0; i < CPU_SETSIZE && cpus.size() < 2; ++i)
+        if (CPU_ISSET(i, &all))
+            cpus.push_back(i);
+    for (size_t n = 1; n <= cpus.size(); ++n) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < n; ++i)
+            CPU_SET(cpus[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(Workers::count(), int(n)) << n << " processors";
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // Workers for a file only when its size is known and large enough to pay,
