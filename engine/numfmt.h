@@ -76,16 +76,10 @@ template <class U> inline char* two_digits_before(char* p, U& v)
     return p;
 }
 
-// Decimal digits of `v` written backwards from `end`; returns where they start.
-inline char* dec_digits_before(char* end, uint64_t v)
+// Decimal digits of the 32-bit `w` written backwards from `p`; returns where
+// they start.  Inline wherever it is used.
+[[gnu::always_inline]] inline char* dec_digits32_before(char* p, uint32_t w)
 {
-    char* p = end;
-    // Above 32 bits in 64-bit arithmetic; the rest (most numbers: lengths,
-    // offsets, the microseconds of a time) in 32-bit, whose division by 100
-    // is a shorter multiplication.
-    while (v > UINT32_MAX)
-        p = two_digits_before(p, v);
-    uint32_t w = uint32_t(v);
     while (w >= 100)
         p = two_digits_before(p, w);
     if (w >= 10) {
@@ -95,6 +89,18 @@ inline char* dec_digits_before(char* end, uint64_t v)
         *--p = char('0' + w);
     }
     return p;
+}
+
+// Decimal digits of `v` written backwards from `end`; returns where they start.
+inline char* dec_digits_before(char* end, uint64_t v)
+{
+    char* p = end;
+    // Above 32 bits in 64-bit arithmetic; the rest (most numbers: lengths,
+    // offsets, the microseconds of a time) in 32-bit, whose division by 100
+    // is a shorter multiplication.
+    while (v > UINT32_MAX)
+        p = two_digits_before(p, v);
+    return dec_digits32_before(p, uint32_t(v));
 }
 
 // `v` in decimal written from `p` on (at most 20 bytes and a sign); returns the end.

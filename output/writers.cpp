@@ -652,31 +652,13 @@ inline bool plain_text(const unsigned char* p, size_t n)
     return plain8(x | uint64_t(x) << 32);
 }
 
-// The digits of `v` written backwards from `end`, two at a time; returns
-// where they start.  Inline here, where every line takes three numbers.
-[[gnu::always_inline]] inline char* digits_before(char* end, uint32_t v)
-{
-    while (v >= 100) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
-        v /= 100;
-    }
-    if (v >= 10) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * v, 2);
-    } else {
-        *--end = char('0' + v);
-    }
-    return end;
-}
-
 // `v` in decimal at `p`, right-aligned in six columns as "%6llu" writes it
 // (wider when it has more digits); returns the end.
 inline char* put_dec6(char* p, uint64_t v)
 {
     if (v < 1000000) {
         std::memset(p, ' ', 8); // the blanks, and two bytes the next piece writes over
-        digits_before(p + 6, uint32_t(v));
+        dec_digits32_before(p + 6, uint32_t(v));
         return p + 6;
     }
     unsigned digits = 7;
@@ -704,7 +686,7 @@ inline bool put_seconds12(char* p, double t)
     std::memcpy(p + 8, kDigitPairs + 2 * (low4 / 100), 2);
     std::memcpy(p + 10, kDigitPairs + 2 * (low4 % 100), 2);
     p[5] = '.';
-    digits_before(p + 5, whole);
+    dec_digits32_before(p + 5, whole);
     return true;
 }
 

@@ -57,23 +57,30 @@ TEST(WriterText, JsonEscapesAtEveryPositionAndLength)
     }
 }
 
+// Texts of every length up to `longest`, plain and with each of `specials`
+// put in at every position.
+std::vector<std::string> texts_with(size_t longest, const std::vector<std::string>& specials)
+{
+    std::vector<std::string> texts;
+    for (size_t len = 0; len <= longest; ++len) {
+        std::string plain;
+        for (size_t i = 0; i < len; ++i)
+            plain += char('a' + i % 26);
+        texts.push_back(plain);
+        for (const std::string& sp : specials)
+            for (size_t at = 0; at <= len; ++at)
+                texts.push_back(plain.substr(0, at) + sp + plain.substr(at));
+    }
+    return texts;
+}
+
 // The info column in JSON, one frame per case: a byte to escape (for
 // printing, for JSON, or both) at every position of texts up to past two
 // blocks of 16; what is written is the column made safe to print, then
 // quoted for JSON.
 TEST(WriterText, JsonColumnEscapedAtEveryPosition)
 {
-    const std::string specials[] = {"\"", "\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t"};
-    std::vector<std::string> infos;
-    for (size_t len = 0; len <= 40; ++len) {
-        std::string plain;
-        for (size_t i = 0; i < len; ++i)
-            plain += char('a' + i % 26);
-        infos.push_back(plain);
-        for (const std::string& sp : specials)
-            for (size_t at = 0; at <= len; ++at)
-                infos.push_back(plain.substr(0, at) + sp + plain.substr(at));
-    }
+    const std::vector<std::string> infos = texts_with(40, {"\"", "\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t"});
     std::string out = btd::test::written([&](std::FILE* mem) {
         btd::OutputOptions o;
         o.format = btd::Format::Ndjson;
@@ -108,17 +115,7 @@ TEST(WriterText, JsonColumnEscapedAtEveryPosition)
 // eight columns.
 TEST(WriterText, SummaryColumnsEscapedAtEveryPosition)
 {
-    const std::string specials[] = {"\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t", "\xe2\x80\xae"};
-    std::vector<std::string> texts;
-    for (size_t len = 0; len <= 20; ++len) {
-        std::string plain;
-        for (size_t i = 0; i < len; ++i)
-            plain += char('a' + i % 26);
-        texts.push_back(plain);
-        for (const std::string& sp : specials)
-            for (size_t at = 0; at <= len; ++at)
-                texts.push_back(plain.substr(0, at) + sp + plain.substr(at));
-    }
+    const std::vector<std::string> texts = texts_with(20, {"\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t", "\xe2\x80\xae"});
     for (bool in_protocol : {false, true}) {
         SCOPED_TRACE(in_protocol ? "protocol" : "info");
         std::string out = btd::test::written([&](std::FILE* mem) {
