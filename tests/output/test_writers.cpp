@@ -74,6 +74,22 @@ std::vector<std::string> texts_with(size_t longest, const std::vector<std::strin
     return texts;
 }
 
+// What a writer of `format` writes for `views`, its head and end included.
+std::string written_frames(btd::Format format, const std::vector<btd::FrameView>& views)
+{
+    return btd::test::written([&](std::FILE* mem) {
+        btd::OutputOptions o;
+        o.format = format;
+        btd::Writer w(mem, o);
+        std::string err;
+        ASSERT_TRUE(w.prepare(err));
+        w.begin();
+        for (const btd::FrameView& v : views)
+            w.frame(v);
+        w.end();
+    });
+}
+
 // The info column in JSON, one frame per case: a byte to escape (for
 // printing, for JSON, or both) at every position of texts up to past two
 // blocks of 16; what is written is the column made safe to print, then
@@ -81,21 +97,12 @@ std::vector<std::string> texts_with(size_t longest, const std::vector<std::strin
 TEST(WriterText, JsonColumnEscapedAtEveryPosition)
 {
     const std::vector<std::string> infos = texts_with(40, {"\"", "\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t"});
-    std::string out = btd::test::written([&](std::FILE* mem) {
-        btd::OutputOptions o;
-        o.format = btd::Format::Ndjson;
-        btd::Writer w(mem, o);
-        std::string err;
-        ASSERT_TRUE(w.prepare(err));
-        w.begin();
-        for (const std::string& info : infos) {
-            btd::FrameView v;
-            v.protocol = "P";
-            v.info = info;
-            w.frame(v);
-        }
-        w.end();
-    });
+    std::vector<btd::FrameView> views(infos.size());
+    for (size_t i = 0; i < infos.size(); ++i) {
+        views[i].protocol = "P";
+        views[i].info = infos[i];
+    }
+    std::string out = written_frames(btd::Format::Ndjson, views);
     size_t at = 0;
     for (const std::string& info : infos) {
         std::string safe, quoted;
@@ -118,22 +125,14 @@ TEST(WriterText, SummaryColumnsEscapedAtEveryPosition)
     const std::vector<std::string> texts = texts_with(20, {"\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t", "\xe2\x80\xae"});
     for (bool in_protocol : {false, true}) {
         SCOPED_TRACE(in_protocol ? "protocol" : "info");
-        std::string out = btd::test::written([&](std::FILE* mem) {
-            btd::OutputOptions o;
-            btd::Writer w(mem, o);
-            std::string err;
-            ASSERT_TRUE(w.prepare(err));
-            w.begin();
-            for (const std::string& text : texts) {
-                btd::FrameView v;
-                v.number = 1;
-                v.captured = 2;
-                v.protocol = in_protocol ? std::string_view(text) : std::string_view("P");
-                v.info = in_protocol ? std::string_view("i") : std::string_view(text);
-                w.frame(v);
-            }
-            w.end();
-        });
+        std::vector<btd::FrameView> views(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            views[i].number = 1;
+            views[i].captured = 2;
+            views[i].protocol = in_protocol ? std::string_view(texts[i]) : std::string_view("P");
+            views[i].info = in_protocol ? std::string_view("i") : std::string_view(texts[i]);
+        }
+        std::string out = written_frames(btd::Format::Text, views);
         size_t at = 0;
         for (const std::string& text : texts) {
             std::string safe;
@@ -196,22 +195,14 @@ TEST(WriterText, SummaryLineColumns)
         {7, 1.5, "P\x7f", 3, "     7     1.500000 P\\x7f         3 -> x\n"},
     };
     for (const auto& c : cases) {
-        std::string out = btd::test::written([&](std::FILE* mem) {
-            btd::OutputOptions o;
-            btd::Writer w(mem, o);
-            std::string err;
-            ASSERT_TRUE(w.prepare(err));
-            w.begin();
-            btd::FrameView v;
-            v.number = c.number;
-            v.time = c.time;
-            v.length = c.captured;
-            v.captured = c.captured;
-            v.protocol = c.protocol;
-            v.info = c.info;
-            w.frame(v);
-            w.end();
-        });
+        btd::FrameView v;
+        v.number = c.number;
+        v.time = c.time;
+        v.length = c.captured;
+        v.captured = c.captured;
+        v.protocol = c.protocol;
+        v.info = c.info;
+        std::string out = written_frames(btd::Format::Text, {v});
         EXPECT_EQ(out, c.expect) << c.number;
     }
 }
