@@ -14,6 +14,7 @@
  * that a Read Response is decoded by the type of the handle read.
  */
 #include "packet-btatt.h"
+#include "packet-bthci.h"
 
 #include "bt-uuids.h"
 #include "btad-appearance.h"
@@ -1153,7 +1154,7 @@ static void dissect_btatt(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 
     if (check_col(pinfo->cinfo, COL_INFO)) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
         col_append_str(pinfo->cinfo, COL_INFO, name);
         col_append_str(pinfo->cinfo, COL_INFO, f.info);
     }

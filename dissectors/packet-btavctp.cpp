@@ -264,7 +264,7 @@ static void dissect_btavctp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     if (hdr & 0x01) { /* invalid profile: no message follows */
         if (check_col(pinfo->cinfo, COL_INFO)) {
             col_clear(pinfo->cinfo, COL_INFO);
-            col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+            bt_info_direction(pinfo);
             col_append_str(pinfo->cinfo, COL_INFO, "AVCTP: Invalid Profile Identifier");
         }
         return;
@@ -286,7 +286,7 @@ static void dissect_btavctp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     }
     if (check_col(pinfo->cinfo, COL_INFO)) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
         col_append_fstr(pinfo->cinfo, COL_INFO, "AVCTP %s packet, transaction %u", pkt == PKT_START ? "Start"
                                                                                    : pkt == PKT_CONTINUE ? "Continue"
                                                                                                          : "End",

@@ -1064,7 +1064,7 @@ static void dissect_btavdtp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     it.on = check_col(pinfo->cinfo, COL_INFO);
     if (it.on) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
     }
 
     if (rec->kind == AVDTP_KIND_MEDIA)

@@ -461,7 +461,7 @@ static void info_start(packet_info *pinfo, const char *text)
 {
     if (check_col(pinfo->cinfo, COL_INFO)) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
         col_append_str(pinfo->cinfo, COL_INFO, text);
     }
 }

@@ -378,7 +378,7 @@ static void dissect_bthci(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         col_set_str(pinfo->cinfo, COL_PROTOCOL, protocol_column_text(type));
     if (check_col(pinfo->cinfo, COL_INFO)) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
     }
 
     tvbuff_t *next_tvb = tvb_new_subset(tvb, 1, -1, -1);

@@ -9,6 +9,19 @@ typedef struct _bd_addr_t {
     guint8 bda[6];
 } BD_ADDR;
 
+/*
+ * Starts the info column with the frame's direction: "-> " for a frame the
+ * host received, "<- " for one it sent.  Each literal written by itself, so
+ * that its length and copy are known when compiled.
+ */
+static inline void bt_info_direction(packet_info *pinfo)
+{
+    if (pinfo->p2p_dir)
+        col_add_str(pinfo->cinfo, COL_INFO, "-> ");
+    else
+        col_add_str(pinfo->cinfo, COL_INFO, "<- ");
+}
+
 /* Text of an address, most significant byte first, in one of two static buffers used in turn. */
 char *bda2str(const BD_ADDR *bda);
 /* Writes the text of `p` into `str` (at least 18 bytes). */

@@ -401,7 +401,7 @@ static void dissect_bthfp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 
     if (columns) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
         col_append_str(pinfo->cinfo, COL_INFO, info);
     }
 }

@@ -2038,7 +2038,7 @@ static void dissect_btl2cap(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         col_set_str(pinfo->cinfo, COL_PROTOCOL, "L2CAP");
     if (check_col(pinfo->cinfo, COL_INFO)) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
     }
 
     proto_item *ti = proto_tree_add_item(tree, proto_btl2cap, tvb, 0, -1, TRUE);

@@ -7,6 +7,7 @@
  * followed per DLCI from the parameter negotiation (PN) commands.
  */
 #include "packet-btrfcomm.h"
+#include "packet-bthci.h"
 
 #include "packet-bthfp.h"
 
@@ -688,7 +689,7 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
         col_set_str(pinfo->cinfo, COL_PROTOCOL, "RFCOMM");
     if (check_col(pinfo->cinfo, COL_INFO)) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
     }
 
     proto_item *ti = proto_tree_add_item(tree, proto_btrfcomm, tvb, 0, -1, FALSE);

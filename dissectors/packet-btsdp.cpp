@@ -1163,7 +1163,7 @@ static void dissect_btsdp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
 
     if (check_col(pinfo->cinfo, COL_INFO)) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
         col_append_str(pinfo->cinfo, COL_INFO, val_to_str(pdu, vs_pduid, "Unknown"));
     }
 

@@ -7,6 +7,7 @@
  * connection (first pass only, kept with the frame).
  */
 #include "packet-btsmp.h"
+#include "packet-bthci.h"
 
 #include "packet-btl2cap.h"
 
@@ -359,7 +360,7 @@ static void dissect_btsmp(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     proto_item_append_text(ti, ", %s", name);
     if (check_col(pinfo->cinfo, COL_INFO)) {
         col_clear(pinfo->cinfo, COL_INFO);
-        col_add_str(pinfo->cinfo, COL_INFO, pinfo->p2p_dir ? "-> " : "<- ");
+        bt_info_direction(pinfo);
         col_append_str(pinfo->cinfo, COL_INFO, name);
     }
 
