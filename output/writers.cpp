@@ -652,6 +652,33 @@ inline bool plain_text(const unsigned char* p, size_t n)
     return plain8(x | uint64_t(x) << 32);
 }
 
+// Copies the `n` bytes at `s` to `d` when they are text a summary line
+// takes as it is (see plain_text), checking and copying 16 at a time:
+// false otherwise, some of them copied.
+inline bool copy_plain(char* d, const unsigned char* s, size_t n)
+{
+#if defined(__SSE2__)
+    if (n >= 16) {
+        auto plain16 = [&](size_t at) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            unsigned bad = unprintable16(s + at) | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), v);
+            return bad == 0;
+        };
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            if (!plain16(i))
+                return false;
+        // The last block that would run past the end, ending at the end.
+        return i == n || plain16(n - 16);
+    }
+#endif
+    if (!plain_text(s, n))
+        return false;
+    copy_bytes(d, reinterpret_cast<const char*>(s), n);
+    return true;
+}
+
 // `v` in decimal at `p`, right-aligned in six columns as "%6llu" writes it
 // (wider when it has more digits); returns the end.
 inline char* put_dec6(char* p, uint64_t v)
@@ -701,10 +728,7 @@ bool Writer::summary_line(const FrameView& f)
     const char* proto = f.protocol.data();
     const char* info = f.info.data();
     size_t np = f.protocol.size(), ni = f.info.size();
-    const unsigned char* up = reinterpret_cast<const unsigned char*>(proto);
-    const unsigned char* ui = reinterpret_cast<const unsigned char*>(info);
-    if (!plain_text(up, np) || !plain_text(ui, ni))
-        return false;
+    // Nothing is kept of a line given up on: the room is taken only at the end.
     char* p = buf_.reserve(np + ni + 96);
     p = put_dec6(p, f.number);
     *p++ = ' ';
@@ -713,12 +737,14 @@ bool Writer::summary_line(const FrameView& f)
     p += 12;
     *p++ = ' ';
     std::memset(p, ' ', 8);
-    copy_bytes(p, proto, np); // a protocol's name: a few bytes, copied inline
+    if (!copy_plain(p, reinterpret_cast<const unsigned char*>(proto), np))
+        return false;
     p += np < 8 ? 8 : np;
     *p++ = ' ';
     p = put_dec6(p, f.captured);
     *p++ = ' ';
-    std::memcpy(p, info, ni);
+    if (!copy_plain(p, reinterpret_cast<const unsigned char*>(info), ni))
+        return false;
     p += ni;
     *p++ = '\n';
     buf_.commit(p);

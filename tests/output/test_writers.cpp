@@ -117,12 +117,12 @@ TEST(WriterText, JsonColumnEscapedAtEveryPosition)
 }
 
 // Summary lines, one frame per case: a byte to escape at every position of
-// texts up to past a block of 16, in the info column and in the protocol;
+// texts up to past two blocks of 16, in the info column and in the protocol;
 // what is written is the text made safe to print, the protocol padded to
 // eight columns.
 TEST(WriterText, SummaryColumnsEscapedAtEveryPosition)
 {
-    const std::vector<std::string> texts = texts_with(20, {"\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t", "\xe2\x80\xae"});
+    const std::vector<std::string> texts = texts_with(40, {"\\", "\x01", "\x7f", "\xff", "\xc3\xa9", "\t", "\xe2\x80\xae"});
     for (bool in_protocol : {false, true}) {
         SCOPED_TRACE(in_protocol ? "protocol" : "info");
         std::vector<btd::FrameView> views(texts.size());
