@@ -20,9 +20,14 @@ namespace btd {
 class Workers {
 public:
     // Frames in a run: enough that handing the turn on costs nothing
-    // beside them, few enough that a run's output (some 2 to 6 MB of
-    // detail or JSON) is soon written.
-    static constexpr uint64_t kRun = 2048;
+    // beside them, few enough that a run's output is soon written and its
+    // memory small.  Measured with eight workers (medians of 7 interleaved
+    // rounds), JSON of 100,000 frames took 0.041 to 0.044 s with runs of 128
+    // to 512 frames, 0.048 s with 1,024 and 0.059 s with 2,048 (20.7 MB a
+    // worker against 9.7 with 512); of 1,000,000 frames 0.316 s from 128 to
+    // 512, 0.341 s with 2,048, and 0.411 s with 64, where handing the turn
+    // on begins to cost; -V the same or better from 128 to 512.
+    static constexpr uint64_t kRun = 512;
     // The run for a reading: kRun, or BTD_WORKER_RUN when set to a number
     // from 1 to kMaxRun (tests give short runs to small captures).
     static uint64_t run_length();
