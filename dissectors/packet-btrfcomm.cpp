@@ -580,13 +580,18 @@ static inline void copy_run(guint8 *to, int room, const guint8 *from, int have, 
  * flag that closes one.  A frame that outgrows the stream buffer is dropped
  * and the stream starts again at the next flag.
  */
-static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_stream *ds, tvbuff_t *tvb, int off,
-                              int len)
+static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_stream *ds, guint32 key, tvbuff_t *tvb,
+                              int off, int len)
 {
     const guint8 *p = tvb_get_ptr(tvb, off, len);
 
     if (ds->stream_buf == NULL)
         stream_buf_init(ds);
+    /* A frame begun by earlier frames (bytes held, or an escape or a discard
+       under way) is learnt from them: a capture written of some frames holds
+       them too. */
+    if (ds->current != 0 || ds->is_escaped || ds->is_discarding)
+        p_state_used(proto_btrfcomm, key);
 
     /* The stream's state in locals for the loop: the byte stores into the
        buffer could otherwise alias it, and every byte would reload it. */
@@ -664,6 +669,8 @@ static void stream_buf_append(frame_data *fd, rfcomm_packet_state *rps, dlci_str
     ds->current = current;
     ds->is_escaped = is_escaped;
     ds->is_discarding = is_discarding;
+    if (current != 0 || is_escaped || is_discarding)
+        p_state_learnt(proto_btrfcomm, key);
 }
 
 /* Hands the PPP frames that this RFCOMM frame completed to the PPP decoder, in order. */
@@ -764,8 +771,10 @@ static void dissect_btrfcomm(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree
     if (dlci == 0 || frame_len == 0)
         return;
 
+    /* the stream of each DLCI and direction, under a key beside the DLCI's own */
     if (frame_type == FRAME_TYPE_UIH && !pinfo->fd->flags.visited)
-        stream_buf_append(pinfo->fd, rps, &state[dlci].direction[cr_flag], tvb, offset, frame_len);
+        stream_buf_append(pinfo->fd, rps, &state[dlci].direction[cr_flag], 0x200u | (guint32)(dlci << 1) | (guint32)cr_flag,
+                          tvb, offset, frame_len);
 
     if (rps->ppp_first != NULL) {
         dissect_ppp_frames(tvb, pinfo, tree, rps);

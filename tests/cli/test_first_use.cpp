@@ -488,6 +488,40 @@ TEST(FirstUseWrite, DependenciesOfHandMadeFrames)
     EXPECT_EQ(record_keys(out).size(), all.size());
 }
 
+// A PPP frame carried in two RFCOMM frames: the frame that ends it needs the
+// one that began it (and the channel's set-up), not the frames around them.
+TEST(FirstUseWrite, APppFrameNeedsTheRfcommFramesThatBeganIt)
+{
+    const char* const frames =
+        "in acl 2a 20 0c 00 08 00 01 00 02 01 04 00 03 00 40 00\n"             // 1 connection request, PSM 3
+        "out acl 2a 20 10 00 0c 00 01 00 03 01 08 00 50 00 40 00 00 00 00 00\n" // 2 response
+        "in evt 0e 04 01 03 0c 00\n"                                            // 3 unrelated
+        "in acl 2a 20 0a 00 06 00 50 00 0b ef 05 7e 41 aa\n"                    // 4 UIH: a flag, then 41
+        "in evt 0e 04 01 03 0c 00\n"                                            // 5 unrelated
+        "out acl 2a 20 0a 00 06 00 40 00 09 ef 05 7e 43 aa\n"                   // 6 the other direction's stream
+        "in acl 2a 20 0a 00 06 00 50 00 0b ef 05 42 7e aa\n"                    // 7 42 and the flag: PPP frame 41 42
+        "in evt 0e 04 01 03 0c 00\n";                                           // 8 unrelated
+    std::string cap = make_capture(frames);
+    auto all = record_keys(cap);
+    std::string out = temp_dir() + "/ppp.pcap";
+    RunResult w = run_btdissect("-q -r '" + cap + "' -Y 'frame.number == 7' -w '" + out + "'");
+    ASSERT_EQ(w.status, 0) << w.err;
+    std::vector<size_t> numbers;
+    for (const auto& k : record_keys(out))
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == k)
+                numbers.push_back(i + 1);
+    EXPECT_EQ(numbers, (std::vector<size_t>{1, 2, 4, 7}));
+    RunResult before = run_btdissect("-V -r '" + cap + "' -Y 'frame.number == 7'");
+    RunResult after = run_btdissect("-V -r '" + out + "' -Y 'frame.number == 4'");
+    auto want = frames_shown(before.out), got = frames_shown(after.out);
+    ASSERT_EQ(want.size(), 1u);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(want.begin()->second.tree.find("PPP In HDLC-Like Framing, protocol 0x0041"), std::string::npos)
+        << want.begin()->second.tree;
+    EXPECT_EQ(got.begin()->second.tree, want.begin()->second.tree);
+}
+
 // ACL fragments: the end of a frame needs its own start (not one it
 // replaced), and a fragment after one that gave the frame up needs that one.
 TEST(FirstUseWrite, FragmentsAFrameNeeds)
