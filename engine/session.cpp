@@ -373,6 +373,9 @@ void put_back_call_values()
 gboolean register_call_value(void* at, size_t size)
 {
     using btd::g_call_value_count;
+    for (size_t i = 0; i < g_call_value_count; ++i)
+        if (btd::g_call_values[i].at == at && btd::g_call_values[i].size == size)
+            return TRUE; // registered already (a decoder registered twice)
     if (g_call_value_count == BTD_CALL_VALUES_MAX || size - 1 >= sizeof(uint64_t) || !at) {
         std::fprintf(stderr,
                      "btdissect: warning: a decoder's variable of %zu bytes is not put back after a damaged frame "

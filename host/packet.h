@@ -231,7 +231,7 @@ void p_state_learnt(int proto, guint32 key);
  * with a warning: FALSE.
  */
 #define BTD_CALL_VALUES_MAX 16
-/* Gives the host the `size` (1 to 8) bytes at `at`, to be put back after a bounds failure. */
+/* Gives the host the `size` (1 to 8) bytes at `at`, to be put back after a bounds failure (once: again is TRUE). */
 gboolean register_call_value(void *at, size_t size);
 
 /* ---- text -------------------------------------------------------------- */

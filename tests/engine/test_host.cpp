@@ -315,7 +315,17 @@ TEST(HostBoundsDeathTest, TheRegisteredVariablesAreBounded)
         {"three bytes", 3, false, true},
         {"eight bytes", 8, false, true},
     };
-    static uint8_t raw[BTD_CALL_VALUES_MAX + 1][8];
+    // The same variable given again is taken once: as many times as the host takes others, and more.
+    EXPECT_EXIT(
+        {
+            static int again = 0;
+            bool all = true;
+            for (int i = 0; i < 2 * BTD_CALL_VALUES_MAX; ++i)
+                all = register_call_value(&again, sizeof again) && all;
+            std::exit(all ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    static uint8_t raw[BTD_CALL_VALUES_MAX + 1][8], probe[8];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(
@@ -324,7 +334,7 @@ TEST(HostBoundsDeathTest, TheRegisteredVariablesAreBounded)
                 if (c.fill)
                     for (auto& r : raw)
                         kept += register_call_value(r, sizeof(int)) ? 1 : 0;
-                bool taken = register_call_value(raw[0], c.size);
+                bool taken = register_call_value(probe, c.size);
                 // Filling stopped at the limit: some taken, the rest refused.
                 bool filled = !c.fill || (kept > 0 && kept < BTD_CALL_VALUES_MAX);
                 std::exit(taken == c.taken && filled ? 0 : 1);
