@@ -314,7 +314,10 @@ typedef struct _att_database {
     att_service services[ATT_MAX_SERVICES];
     att_characteristic chars[ATT_MAX_CHARACTERISTICS];
     att_attribute attrs[ATT_MAX_ATTRIBUTES];
-    att_request pending;
+    /* The request waiting on each bearer: a bearer is named by the client's CID of its channel */
+    guint16 bearer[ATT_MAX_BEARERS];
+    att_request pending[ATT_MAX_BEARERS];
+    guint8 next_bearer; /* the slot a further bearer takes */
 } att_database;
 
 static att_database databases[ATT_MAX_DATABASES];
@@ -498,6 +501,7 @@ typedef struct _att_frame {
     tvbuff_t *tvb;
     packet_info *pinfo;
     att_database *db;      /* first pass: the serving side's database (null when none fits); later: null */
+    guint16 bearer;        /* first pass: the client's CID of the frame's channel (0: not known) */
     att_frame_record *rec;
     char info[256];        /* the info column's text after the opcode */
     size_t info_used;
@@ -804,12 +808,32 @@ static gboolean is_from_server(guint8 opcode)
     }
 }
 
+/*
+ * The request waiting on the frame's bearer: one of the database's slots,
+ * the bearer's own, or (`make`) one taken for it, the oldest's when all are
+ * taken; null when none is kept for it.  Requests on one bearer wait one at
+ * a time; on two bearers (enhanced ATT) they are answered each on its own.
+ */
+static att_request *bearer_request(att_frame *f, gboolean make)
+{
+    att_database *db = f->db;
+    for (int i = 0; i < ATT_MAX_BEARERS; i++)
+        if (db->bearer[i] == f->bearer && (db->pending[i].opcode || make))
+            return &db->pending[i];
+    if (!make)
+        return NULL;
+    int i = db->next_bearer;
+    db->next_bearer = (guint8)((i + 1) % ATT_MAX_BEARERS);
+    db->bearer[i] = f->bearer;
+    return &db->pending[i];
+}
+
 /* The first pass: what a request asks, kept for its response; a new discovery from the first handle starts afresh. */
 static void note_request(att_frame *f, guint8 opcode, gint len)
 {
     att_database *db = f->db;
     tvbuff_t *tvb = f->tvb;
-    att_request *r = &db->pending;
+    att_request *r = bearer_request(f, TRUE);
     memset(r, 0, sizeof *r);
     r->opcode = opcode;
     switch (opcode) {
@@ -845,11 +869,12 @@ static const att_request *answered_request(att_frame *f, guint8 opcode)
 {
     att_request *r = &f->rec->request;
     if (!f->pinfo->fd->flags.visited && f->db) {
-        att_request *p = &f->db->pending;
-        guint8 asked = opcode == 0x01 ? tvb_get_guint8(f->tvb, 1) : (guint8)(opcode - 1);
-        if (p->opcode == asked)
-            *r = *p;
-        p->opcode = 0;
+        if (att_request *p = bearer_request(f, FALSE)) {
+            guint8 asked = opcode == 0x01 ? tvb_get_guint8(f->tvb, 1) : (guint8)(opcode - 1);
+            if (p->opcode == asked)
+                *r = *p;
+            p->opcode = 0;
+        }
     }
     return r->opcode ? r : NULL;
 }
@@ -1116,6 +1141,7 @@ static void dissect_btatt(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
     f.tvb = tvb;
     f.pinfo = pinfo;
     f.db = NULL;
+    f.bearer = 0;
     f.info_used = 0;
     f.info[0] = '\0';
     if (pinfo->fd->flags.visited) {
@@ -1129,6 +1155,12 @@ static void dissect_btatt(tvbuff_t *tvb, packet_info *pinfo, proto_tree *tree)
         /* the server is the side that sends what a server sends; p2p_dir 1: the remote device sent the frame */
         guint8 remote_serves = (guint8)(is_from_server(opcode) ? pinfo->p2p_dir == 1 : pinfo->p2p_dir != 1);
         f.db = find_database(chandle, remote_serves);
+        /* The client's CID: the one a response is sent to, known when the
+           channel's other side is (a credit-based channel's, from its
+           signalling); 0 otherwise, a fixed channel's among them: one
+           bearer for all those. */
+        if (ch && ch->peer_cid)
+            f.bearer = is_from_server(opcode) ? ch->cid : ch->peer_cid;
     }
 
     const att_request *req = NULL;

@@ -23,6 +23,13 @@
  */
 #define ATT_FRAME_HANDLES 8
 
+/*
+ * The bearers of one connection whose requests wait for their responses at
+ * the same time (the fixed channel, and enhanced ATT's credit-based
+ * channels); a request on a further one takes the place of the oldest.
+ */
+#define ATT_MAX_BEARERS 8
+
 void proto_register_btatt(void);
 void proto_reg_handoff_btatt(void);
 

@@ -768,6 +768,7 @@ typedef struct _credit_channel {
     guint8 used;
     guint8 side; /* the half: the device that allocated the CID */
     guint32 frame;
+    guint16 peer; /* the other half's CID of the channel, from the response; 0 until then */
 } credit_channel;
 
 static credit_channel credit_table[MAX_CREDIT_CHANNELS];
@@ -779,6 +780,8 @@ typedef struct _pending_credit {
     guint8 side;
     guint8 ident;
     guint32 frame;
+    guint8 n_cids;
+    guint16 cids[MAX_CIDS_PER_REQUEST]; /* the request's source CIDs, in order */
 } pending_credit;
 
 static pending_credit pending_credit_table[MAX_PENDING_CREDIT];
@@ -805,7 +808,22 @@ static void add_credit(guint16 handle, int in, guint16 cid, guint16 psm, guint32
                 break;
             }
     if (slot)
-        *slot = credit_channel{handle, cid, psm, 1, (guint8)in, frame};
+        *slot = credit_channel{handle, cid, psm, 1, (guint8)in, frame, 0};
+}
+
+/* A response's CID `cid` of half `in` answers the request's CID `peer`: each endpoint learns the other. */
+static void pair_credit(guint16 handle, int in, guint16 cid, guint16 peer)
+{
+    if (cid == 0 || peer == 0)
+        return;
+    if (credit_channel *c = get_credit(handle, in, cid)) {
+        p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT, handle, in, cid));
+        c->peer = peer;
+    }
+    if (credit_channel *c = get_credit(handle, 1 - in, peer)) {
+        p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT, handle, 1 - in, peer));
+        c->peer = cid;
+    }
 }
 
 static void free_credit(guint16 handle, int in, guint16 cid)
@@ -816,7 +834,8 @@ static void free_credit(guint16 handle, int in, guint16 cid)
     }
 }
 
-static void learn_credit_request(guint16 handle, int in, guint8 ident, guint16 psm, guint32 frame)
+static void learn_credit_request(guint16 handle, int in, guint8 ident, guint16 psm, guint32 frame,
+                                 const guint16 *cids, int n_cids)
 {
     p_state_used(proto_btl2cap, state_key(STATE_CREDIT_REQUEST, handle, in, ident));
     p_state_learnt(proto_btl2cap, state_key(STATE_CREDIT_REQUEST, handle, in, ident));
@@ -829,8 +848,11 @@ static void learn_credit_request(guint16 handle, int in, guint8 ident, guint16 p
         if (!p.used && !slot)
             slot = &p;
     }
-    if (slot)
-        *slot = pending_credit{handle, psm, 1, (guint8)in, ident, frame};
+    if (slot) {
+        *slot = pending_credit{handle, psm, 1, (guint8)in, ident, frame, 0, {}};
+        for (int n = 0; n < n_cids && n < MAX_CIDS_PER_REQUEST; n++)
+            slot->cids[slot->n_cids++] = cids[n];
+    }
 }
 
 /* The request a credit-based response of side `in` answers; it stops waiting. */
@@ -1543,27 +1565,40 @@ static void dissect_added_command(tvbuff_t *tvb, proto_tree *tree, int offset, g
             learn_response(ctx.in, tvb_get_letohs(tvb, offset + 4), tvb_get_letohs(tvb, offset + 6), ctx.time);
         break;
     case 0x14: { /* LE Credit Based Connection Request: SPSM, source CID */
-        guint16 psm = tvb_get_letohs(tvb, offset + 4);
-        add_credit(ctx.handle, ctx.in, tvb_get_letohs(tvb, offset + 6), psm, ctx.frame);
-        learn_credit_request(ctx.handle, ctx.in, ident, psm, ctx.frame);
+        guint16 psm = tvb_get_letohs(tvb, offset + 4), scid = tvb_get_letohs(tvb, offset + 6);
+        add_credit(ctx.handle, ctx.in, scid, psm, ctx.frame);
+        learn_credit_request(ctx.handle, ctx.in, ident, psm, ctx.frame, &scid, 1);
         break;
     }
     case 0x15: /* LE Credit Based Connection Response: destination CID, result */
         if (tvb_get_letohs(tvb, offset + 12) == 0)
-            if (pending_credit *p = take_credit_request(ctx.handle, ctx.in, ident))
-                add_credit(ctx.handle, ctx.in, tvb_get_letohs(tvb, offset + 4), p->psm, p->frame);
+            if (pending_credit *p = take_credit_request(ctx.handle, ctx.in, ident)) {
+                guint16 dcid = tvb_get_letohs(tvb, offset + 4);
+                add_credit(ctx.handle, ctx.in, dcid, p->psm, p->frame);
+                if (p->n_cids)
+                    pair_credit(ctx.handle, ctx.in, dcid, p->cids[0]);
+            }
         break;
     case 0x17: { /* Credit Based Connection Request: SPSM, source CIDs */
         guint16 psm = tvb_get_letohs(tvb, offset + 4);
-        for (int o = offset + cid_list, n = 0; o + 2 <= end && n < MAX_CIDS_PER_REQUEST; o += 2, n++)
-            add_credit(ctx.handle, ctx.in, tvb_get_letohs(tvb, o), psm, ctx.frame);
-        learn_credit_request(ctx.handle, ctx.in, ident, psm, ctx.frame);
+        guint16 cids[MAX_CIDS_PER_REQUEST];
+        int n = 0;
+        for (int o = offset + cid_list; o + 2 <= end && n < MAX_CIDS_PER_REQUEST; o += 2, n++) {
+            cids[n] = tvb_get_letohs(tvb, o);
+            add_credit(ctx.handle, ctx.in, cids[n], psm, ctx.frame);
+        }
+        learn_credit_request(ctx.handle, ctx.in, ident, psm, ctx.frame, cids, n);
         break;
     }
     case 0x18: /* Credit Based Connection Response: destination CIDs, 0 for a refused one */
         if (pending_credit *p = take_credit_request(ctx.handle, ctx.in, ident))
-            for (int o = offset + cid_list, n = 0; o + 2 <= end && n < MAX_CIDS_PER_REQUEST; o += 2, n++)
-                add_credit(ctx.handle, ctx.in, tvb_get_letohs(tvb, o), p->psm, p->frame);
+            for (int o = offset + cid_list, n = 0; o + 2 <= end && n < MAX_CIDS_PER_REQUEST; o += 2, n++) {
+                guint16 dcid = tvb_get_letohs(tvb, o);
+                add_credit(ctx.handle, ctx.in, dcid, p->psm, p->frame);
+                /* the n-th destination CID answers the request's n-th source CID */
+                if (n < p->n_cids)
+                    pair_credit(ctx.handle, ctx.in, dcid, p->cids[n]);
+            }
         break;
     default:
         break;
@@ -1731,6 +1766,7 @@ typedef struct _psm_record {
     guint32 opened_in;
     guint32 sdu_len; /* the SDU this frame completed: sdu_len bytes at sdu, in the frame's memory */
     guint8 *sdu;
+    guint16 peer_cid; /* the other side's CID of a credit-based channel; 0 when not known */
 } psm_record;
 
 #define MODE_CREDIT 0x80
@@ -1760,6 +1796,7 @@ static btl2cap_channel_info channel_of(guint16 cid, const psm_record *rec)
         c.how = rec->how;
         c.opened_in = rec->opened_in;
         c.ordinal = rec->ordinal;
+        c.peer_cid = rec->peer_cid;
     }
     return c;
 }
@@ -1798,6 +1835,7 @@ static void learn_channel(psm_record *rec, tvbuff_t *tvb, packet_info *pinfo, gu
         rec->how = BTL2CAP_PSM_CREDIT;
         rec->opened_in = c->frame;
         rec->mode = MODE_CREDIT;
+        rec->peer_cid = c->peer;
         return;
     }
     if (le)

@@ -21,6 +21,7 @@ typedef struct _btl2cap_channel_info {
     guint8 how;      /* BTL2CAP_PSM_... */
     guint32 opened_in; /* the frame that opened the channel (or first recognised it); 0 when not known */
     guint8 ordinal;  /* 1 for the first channel open on this PSM on the side, 2 for the second...; 0 unknown */
+    guint16 peer_cid; /* the other side's CID of a credit-based channel, from its signalling; 0 when not known */
 } btl2cap_channel_info;
 
 /*

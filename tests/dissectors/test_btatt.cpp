@@ -704,6 +704,33 @@ TEST(BtattBearers, FixedChannelAndBothPsms)
     EXPECT_NE(other.find("btl2cap.payload"), nullptr);
 }
 
+// Enhanced ATT: two credit-based bearers of one connection, a request waiting
+// on each; each response is read with the request of its own bearer, in
+// whatever order they come.
+TEST(BtattBearers, RequestsOnTwoBearersAreAnsweredEachOnItsOwn)
+{
+    Capture cap;
+    const int h = 0x002a;
+    // our Credit Based Connection Request for PSM 0x0027 from CIDs 0x0040 and 0x0041; the
+    // response's CIDs 0x0060 and 0x0061
+    cap.hci(acl_frame(h, true, 0x0001, hex("17 05 0c 00 27 00 40 00 40 00 05 00 40 00 41 00")));
+    cap.hci(acl_frame(h, false, 0x0001, hex("18 05 0c 00 40 00 40 00 05 00 00 00 60 00 61 00")));
+    auto sdu = [](const char* pdu) {
+        Bytes b = hex(pdu);
+        return Bytes{uint8_t(b.size()), uint8_t(b.size() >> 8)} + b;
+    };
+    cap.hci(acl_frame(h, true, 0x0060, sdu("0a 03 00")));
+    cap.hci(acl_frame(h, true, 0x0061, sdu("0a 05 00")));
+    Decoded second = cap.hci(acl_frame(h, false, 0x0041, sdu("0b bb")));
+    Decoded first = cap.hci(acl_frame(h, false, 0x0040, sdu("0b aa")));
+    EXPECT_EQ(second.info, "-> Read Response, Handle: 0x0005") << second.tree;
+    EXPECT_EQ(first.info, "-> Read Response, Handle: 0x0003") << first.tree;
+    // On one bearer a request waits alone: a second one takes its place.
+    cap.hci(acl_frame(h, true, 0x0060, sdu("0a 07 00")));
+    cap.hci(acl_frame(h, true, 0x0060, sdu("0a 09 00")));
+    EXPECT_EQ(cap.hci(acl_frame(h, false, 0x0040, sdu("0b cc"))).info, "-> Read Response, Handle: 0x0009");
+}
+
 // ---- the program: filters and statistics ------------------------------------------------
 
 std::string description(const std::vector<Bytes>& frames)
