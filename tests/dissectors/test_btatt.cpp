@@ -731,6 +731,30 @@ TEST(BtattBearers, RequestsOnTwoBearersAreAnsweredEachOnItsOwn)
     EXPECT_EQ(cap.hci(acl_frame(h, false, 0x0040, sdu("0b cc"))).info, "-> Read Response, Handle: 0x0009");
 }
 
+// The requests waiting at once are bounded (ATT_MAX_BEARERS a connection): a
+// request on one bearer more takes the place of the oldest's, whose response
+// is then read without it.
+TEST(BtattBearers, TheBearersWaitingAtOnceAreBounded)
+{
+    Capture cap;
+    const int h = 0x002a;
+    static_assert(ATT_MAX_BEARERS == 8, "the fixture opens nine bearers");
+    // nine channels in two requests: our CIDs 0x0040 to 0x0048, the other side's 0x0060 to 0x0068
+    cap.hci(acl_frame(h, true, 0x0001, hex("17 05 12 00 27 00 40 00 40 00 05 00 40 00 41 00 42 00 43 00 44 00")));
+    cap.hci(acl_frame(h, false, 0x0001, hex("18 05 12 00 40 00 40 00 05 00 00 00 60 00 61 00 62 00 63 00 64 00")));
+    cap.hci(acl_frame(h, true, 0x0001, hex("17 06 10 00 27 00 40 00 40 00 05 00 45 00 46 00 47 00 48 00")));
+    cap.hci(acl_frame(h, false, 0x0001, hex("18 06 10 00 40 00 40 00 05 00 00 00 65 00 66 00 67 00 68 00")));
+    for (int i = 0; i < 9; ++i)
+        cap.hci(acl_frame(h, true, 0x0060 + i, Bytes{3, 0, 0x0a, uint8_t(i + 1), 0}));
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        Decoded d = cap.hci(acl_frame(h, false, 0x0040 + i, Bytes{2, 0, 0x0b, 0xaa}));
+        char want[64];
+        std::snprintf(want, sizeof want, "-> Read Response, Handle: 0x%04x", i + 1);
+        EXPECT_EQ(d.info, i == 0 ? std::string("-> Read Response") : std::string(want));
+    }
+}
+
 // ---- the program: filters and statistics ------------------------------------------------
 
 std::string description(const std::vector<Bytes>& frames)
