@@ -25,28 +25,7 @@ Bytes att_in(const char* pdu, uint16_t handle = 0x0040) { return acl_frame(handl
 // own item and its bit fields are left out (checked apart).
 std::string subtree(const Decoded& d, const char* field)
 {
-    std::string out;
-    const Item* top = d.find(field);
-    if (!top)
-        return "<none>\n";
-    bool inside = false;
-    for (const Item& it : d.items) {
-        if (&it == top) {
-            inside = true;
-            continue;
-        }
-        if (!inside)
-            continue;
-        if (it.depth <= top->depth)
-            break;
-        if (it.field.rfind("btatt.opcode", 0) == 0 || it.field == "btsmp.opcode")
-            continue;
-        out += std::string(2 * (it.depth - top->depth - 1), ' ') + it.text;
-        if (!it.field.empty())
-            out += " <" + it.field + ">";
-        out += " @" + std::to_string(it.offset) + "+" + std::to_string(it.length) + "\n";
-    }
-    return out;
+    return d.item_lines(d.find(field), "btatt.opcode");
 }
 
 std::string texts(const Decoded& d, const char* field)

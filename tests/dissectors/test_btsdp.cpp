@@ -44,23 +44,7 @@ const char* kServiceClassIdList = "Service Attribute: id = ServiceClassIDList (0
 // text, the filter name of a field, and the offset and length.
 std::string subtree(const Decoded& d, const Item* parent)
 {
-    std::string out;
-    bool inside = false;
-    for (const Item& it : d.items) {
-        if (&it == parent) {
-            inside = true;
-            continue;
-        }
-        if (!inside)
-            continue;
-        if (it.depth <= parent->depth)
-            break;
-        out += std::string(2 * (it.depth - parent->depth - 1), ' ') + it.text;
-        if (!it.field.empty())
-            out += " <" + it.field + ">";
-        out += " @" + std::to_string(it.offset) + "+" + std::to_string(it.length) + "\n";
-    }
-    return out;
+    return d.item_lines(parent);
 }
 
 int count_text(const Decoded& d, std::string_view text)

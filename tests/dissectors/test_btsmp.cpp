@@ -18,28 +18,7 @@ namespace {
 // The items below the protocol item, the code's own item left out.
 std::string subtree(const Decoded& d)
 {
-    std::string out;
-    const Item* top = d.find("btsmp");
-    if (!top)
-        return "<none>\n";
-    bool inside = false;
-    for (const Item& it : d.items) {
-        if (&it == top) {
-            inside = true;
-            continue;
-        }
-        if (!inside)
-            continue;
-        if (it.depth <= top->depth)
-            break;
-        if (it.field == "btsmp.opcode")
-            continue;
-        out += std::string(2 * (it.depth - top->depth - 1), ' ') + it.text;
-        if (!it.field.empty())
-            out += " <" + it.field + ">";
-        out += " @" + std::to_string(it.offset) + "+" + std::to_string(it.length) + "\n";
-    }
-    return out;
+    return d.item_lines(d.find("btsmp"), "btsmp.opcode");
 }
 
 struct PduCase {

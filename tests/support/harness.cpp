@@ -230,6 +230,23 @@ std::vector<std::string> Decoded::field_lines(const Item* top, std::string_view 
     return out;
 }
 
+std::string Decoded::item_lines(const Item* top, std::string_view leave_out) const
+{
+    if (!top)
+        return "<none>\n";
+    std::string out;
+    for (size_t i = size_t(top - items.data()) + 1; i < items.size() && items[i].depth > top->depth; i++) {
+        const Item& it = items[i];
+        if (!leave_out.empty() && it.field.rfind(leave_out, 0) == 0)
+            continue;
+        out += std::string(size_t(2 * (it.depth - top->depth - 1)), ' ') + it.text;
+        if (!it.field.empty())
+            out += " <" + it.field + ">";
+        out += " @" + std::to_string(it.offset) + "+" + std::to_string(it.length) + "\n";
+    }
+    return out;
+}
+
 void dump_lines(const std::vector<std::string>& lines)
 {
     if (!std::getenv("BTD_DUMP_LINES"))

@@ -66,6 +66,11 @@ struct Decoded {
     // indented two blanks a level below top's children: `prefix` dropped
     // from the filter names, "-" for an item without one.
     std::vector<std::string> field_lines(const Item* top, std::string_view prefix, int skip = 0) const;
+    // Every item inside `top` (an element of `items`; null: "<none>\n"),
+    // one line each: indented two blanks a level below top's children, its
+    // text, " <field>" for a field, and " @offset+length".  Items whose
+    // filter name starts with `leave_out` (when given) are left out.
+    std::string item_lines(const Item* top, std::string_view leave_out = {}) const;
 };
 
 // Prints lines as C++ string literals when BTD_DUMP_LINES is set, to review
