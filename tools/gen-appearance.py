@@ -14,6 +14,9 @@ not run this script; its output is committed.
 """
 import json, os, sys
 
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+import btnumbers  # noqa: E402
+
 root = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
 src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "shared", "bluetooth-numbers", "gap_appearance.json")
 out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "dissectors", "btad-appearance.cpp")
@@ -21,18 +24,7 @@ licence = os.path.join(root, "dissectors", "bluetooth-numbers-LICENSE")
 
 
 def c_string(text):
-    data = text.encode("latin-1", "replace")
-    s = '"'
-    for i, v in enumerate(data):
-        if v in (0x22, 0x5C):
-            s += "\\" + chr(v)
-        elif 0x20 <= v < 0x7F:
-            s += chr(v)
-        else:
-            s += "\\x%02X" % v
-            if i + 1 < len(data):
-                s += '" "'
-    return s + '"'
+    return btnumbers.c_string(text.encode("latin-1", "replace"))
 
 
 categories, values = {}, {}

@@ -13,6 +13,9 @@ script; its output is committed.
 """
 import json, os, sys, unicodedata
 
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+from btnumbers import c_string  # noqa: E402
+
 root = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
 src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "shared", "bluetooth-numbers", "company_ids.json")
 out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "dissectors", "bt-company-ids.cpp")
@@ -26,21 +29,6 @@ def latin1(text):
         for c in (ch if ord(ch) < 256 else unicodedata.normalize("NFKC", ch)):
             b.append(ord(c) if ord(c) < 256 else ord("?"))
     return bytes(b)
-
-
-def c_string(data):
-    """A C string literal of the bytes; non-ASCII bytes as \\xNN, each closing its literal."""
-    s = '"'
-    for i, v in enumerate(data):
-        if v in (0x22, 0x5C):
-            s += "\\" + chr(v)
-        elif 0x20 <= v < 0x7F:
-            s += chr(v)
-        else:
-            s += "\\x%02X" % v
-            if i + 1 < len(data):
-                s += '" "'
-    return s + '"'
 
 
 rows = json.load(open(src, encoding="utf-8"))
